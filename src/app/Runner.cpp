@@ -1,0 +1,145 @@
+// The main loop of a run.
+#include "app/Runner.h"
+
+#include "app/Backends.h"
+#include "app/Options.h"
+#include "app/Registry.h"
+#include "platform/App.h"
+#include "platform/Dump.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Render.h"
+#include "platform/SceneLibrary.h"
+#include "platform/ScriptedInput.h"
+#include "platform/World.h"
+#include "platform/backend/posix/AppPosix.h"
+#include "platform/backend/sqlite/SettingsSqlite.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <sys/resource.h>
+
+namespace app {
+
+namespace {
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+long peakMemoryKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+} // namespace
+
+int run(const std::vector<std::string>& args) {
+    std::string error;
+    auto parsed = parseOptions(args, error);
+    if (!parsed) {
+        std::cerr << "norvessa: " << error << "\n";
+        return 2;
+    }
+    const Options& opt = *parsed;
+    if (opt.help) {
+        std::cout << helpText();
+        return 0;
+    }
+
+    plat::Log log;
+    if (!opt.logPath.empty() && !log.openFile(opt.logPath)) {
+        std::cerr << "norvessa: cannot write the log file " << opt.logPath << "\n";
+        return 2;
+    }
+    plat::TypeRegistry types;
+    plat::World world(types, log);
+    registerAllTypes(types, world.sceneLibrary().decoders());
+    world.random().setSeed(opt.seed);
+
+    std::string settingsPath = opt.settingsPath.empty() ? plat::SettingsSqlite::defaultPath() : opt.settingsPath;
+    auto settings = plat::SettingsSqlite::open(settingsPath, log);
+    if (!settings) {
+        std::cerr << "norvessa: cannot open the settings store " << settingsPath << "\n";
+        return 2;
+    }
+    world.setSettings(std::move(settings));
+    world.setApp(std::make_unique<plat::AppPosix>(log));
+
+    if (!opt.inputPath.empty()) {
+        auto script = plat::ScriptedInput::fromFile(opt.inputPath, error);
+        if (!script) {
+            std::cerr << "norvessa: " << error << "\n";
+            return 2;
+        }
+        world.input().addSource(std::move(script));
+    }
+    if (!installBackends(world, opt, error)) {
+        std::cerr << "norvessa: " << error << "\n";
+        return 1;
+    }
+    if (!world.loadScene(opt.scene, &error)) {
+        std::cerr << "norvessa: " << error << "\n";
+        return 2;
+    }
+
+    double seconds = opt.seconds.value_or(opt.headless ? 10.0 : -1.0);
+    auto dumps = opt.dumps;
+    auto shots = opt.screenshots;
+    double start = wallSeconds();
+    std::int64_t frames = 0;
+    int status = 0;
+    const double dt = 1.0 / opt.fps;
+    for (;;) {
+        double runTime = static_cast<double>(frames) / opt.fps;
+        if (seconds >= 0 && runTime + 1e-9 >= seconds) break;
+        if (world.app().quitRequested()) break;
+        world.frame(dt);
+        ++frames;
+        runTime = static_cast<double>(frames) / opt.fps;
+        for (auto it = dumps.begin(); it != dumps.end();) {
+            if (runTime + 1e-9 >= it->at) {
+                if (!plat::writeDump(world, it->file)) log.error("Cannot write the dump " + it->file), status = 1;
+                it = dumps.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = shots.begin(); it != shots.end();) {
+            if (runTime + 1e-9 >= it->at) {
+                if (!world.renderer().screenshot(world, it->file))
+                    log.error("Cannot write the screenshot " + it->file + " (this renderer cannot take one)"), status = 1;
+                it = shots.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // Dumps asked for past the end are written at the end, so that none is silently lost.
+    for (auto& d : dumps)
+        if (!plat::writeDump(world, d.file)) log.error("Cannot write the dump " + d.file), status = 1;
+    for (auto& s : shots)
+        if (!world.renderer().screenshot(world, s.file)) log.error("Cannot write the screenshot " + s.file), status = 1;
+
+    if (opt.stats) {
+        double wall = wallSeconds() - start;
+        const auto& t = world.timings();
+        double perFrame = frames > 0 ? 1000.0 / static_cast<double>(frames) : 0.0;
+        double logic = t.total - t.physics - t.render;
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "{\"frames\": %lld, \"physicsSteps\": %lld, \"gameSeconds\": %.6f, \"wallSeconds\": %.6f, "
+                      "\"msPerFrame\": {\"logic\": %.4f, \"physics\": %.4f, \"render\": %.4f}, \"peakMemoryKb\": %ld}",
+                      static_cast<long long>(frames), static_cast<long long>(world.time().stepCount()),
+                      world.time().frameTime(), wall, logic * perFrame, t.physics * perFrame, t.render * perFrame,
+                      peakMemoryKb());
+        std::cout << line << std::endl;
+    }
+    return status;
+}
+
+} // namespace app

@@ -1,0 +1,202 @@
+// Scene objects: name, tag, layer, active flag, hierarchy, transform and the components in the order added.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+class World;
+class GameObject;
+
+/// Marks an object and its descendants as part of the scene or a template (platform internal).
+void setSceneFlags(GameObject& o, bool inScene, bool isTemplate);
+
+enum class Space { Self, World };
+
+/// Position, rotation and scale relative to the parent, and the conversions to and from the world.
+class Transform {
+public:
+    Vec3 localPosition() const { return pos_; }
+    void setLocalPosition(Vec3 p) { pos_ = p; }
+    Quat localRotation() const { return rot_; }
+    void setLocalRotation(Quat q) { rot_ = glm::normalize(q); }
+    Vec3 localScale() const { return scale_; }
+    void setLocalScale(Vec3 s) { scale_ = s; }
+    /// Local Euler angles in degrees, each read back in [0, 360).
+    Vec3 localEulerAngles() const { return eulerFromQuat(rot_); }
+    void setLocalEulerAngles(Vec3 e) { rot_ = quatFromEuler(e); }
+
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    void setEulerAngles(Vec3 e) { setRotation(quatFromEuler(e)); }
+    /// The world scale, ignoring skew.
+    Vec3 lossyScale() const;
+    void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p), setRotation(q); }
+
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+    Vec3 forward() const { return rotation() * kForward; }
+    void setForward(Vec3 f);
+
+    /// Turns by `degrees` about `axis` given in this object's own frame or the world's.
+    void rotate(Vec3 axis, float degrees, Space space = Space::Self);
+    /// Turns by Euler angles (z, then x, then y) in the given frame.
+    void rotateEuler(Vec3 degrees, Space space = Space::Self);
+    /// Moves by `delta` given in this object's own axes (scaled by nothing) or in world axes.
+    void translate(Vec3 delta, Space space = Space::Self);
+    /// Turns so that forward points at `target`.
+    void lookAt(Vec3 target, Vec3 up = kUp);
+
+    Vec3 transformPoint(Vec3 p) const;
+    Vec3 inverseTransformPoint(Vec3 p) const;
+    Vec3 transformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 inverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
+    Vec3 transformVector(Vec3 v) const;
+    Vec3 inverseTransformVector(Vec3 v) const;
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    Mat4 localMatrix() const;
+
+    Transform* parent() const;
+    /// Re-parents; with keepWorld the world pose stays, otherwise the local values do. nullptr detaches.
+    void setParent(Transform* parent, bool keepWorld = true);
+    void detach() { setParent(nullptr, true); }
+    std::size_t childCount() const;
+    Transform& child(std::size_t i) const;
+    /// A descendant by a path of child names ("Hull/Bow"), or nullptr.
+    Transform* find(std::string_view path) const;
+    /// Index among the parent's children (or among the roots).
+    std::size_t siblingIndex() const;
+    bool isChildOf(const Transform& other) const;
+    Transform* root();
+
+    GameObject& gameObject() const { return *object_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* object_ = nullptr;
+    Vec3 pos_{0.f};
+    Quat rot_ = identityQuat();
+    Vec3 scale_{1.f};
+};
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = t.empty() ? "Untagged" : std::move(t); }
+    bool compareTag(std::string_view t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void setLayer(int l) { layer_ = l < 0 ? 0 : (l > 31 ? 31 : l); }
+
+    bool activeSelf() const { return active_; }
+    /// It and all its ancestors are active-self (templates never are).
+    bool activeInHierarchy() const;
+    /// Shows or hides; runs the created, enabled or disabled hooks inside the call.
+    void setActive(bool on);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    World& world() const { return *world_; }
+    Ref<GameObject> ref() { return Ref<GameObject>(this); }
+    /// Held as a template for copies; never part of the scene.
+    bool isTemplate() const { return template_; }
+    /// "Root/Child/Leaf".
+    std::string path() const;
+
+    // ---- components ------------------------------------------------------------------------------------
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Adds a component of a registered class; its hooks run at once when the object is active.
+    template <class T> T& addComponent() { return static_cast<T&>(addComponent(classOf(typeid(T)))); }
+    Component& addComponent(const ClassInfo& info);
+
+    /// The first component of type T on this object, enabled or not.
+    template <class T> T* getComponent() const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    /// On this object, then its descendants depth first; inactive objects skipped unless asked for.
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        visit(includeInactive, [&](const GameObject& o) {
+            found = o.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        visit(includeInactive, [&](const GameObject& o) {
+            for (T* t : o.getComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    /// On this object, then its ancestors, nearest first.
+    template <class T> T* getComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    const ClassInfo& classOf(std::type_index type) const;
+
+private:
+    friend class World;
+    friend class Transform;
+    friend void setSceneFlags(GameObject&, bool, bool);
+    friend SlotId detail::slotOf(const GameObject&);
+    friend World* detail::worldOf(const GameObject&);
+    GameObject() = default;
+
+    /// Depth first from this object; `fn` returns false to stop. Returns false when stopped.
+    template <class F> bool visit(bool includeInactive, F&& fn) const {
+        if (!includeInactive && !activeInHierarchy()) return true;
+        if (!fn(*this)) return false;
+        for (GameObject* c : children_)
+            if (!c->visit(includeInactive, fn)) return false;
+        return true;
+    }
+
+    World* world_ = nullptr;
+    SlotId id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool active_ = true;
+    bool template_ = false;
+    bool inScene_ = false;   // under the scene's roots (not a template or a half-built load)
+    bool destroyed_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_;
+};
+
+} // namespace plat

@@ -1,0 +1,30 @@
+// Where scene files are found, and the decoders of the shared asset kinds that scene files declare.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+class AssetDecoders; // platform internal: see SceneFormat.h
+
+class SceneLibrary {
+public:
+    /// `folder` holds "<Name>.json" scene files (default: the project's scenes folder).
+    explicit SceneLibrary(std::string folder = defaultFolder());
+    ~SceneLibrary();
+    /// The file of a scene: a path ending in ".json" as it is, otherwise "<folder>/<name>.json".
+    std::string resolve(std::string_view nameOrPath) const;
+    /// The scene name of a path or name ("scenes/MenuMain.json" -> "MenuMain").
+    static std::string sceneNameOf(std::string_view nameOrPath);
+    const std::string& folder() const { return folder_; }
+    static std::string defaultFolder();
+    AssetDecoders& decoders() { return *decoders_; }
+
+private:
+    std::string folder_;
+    std::unique_ptr<AssetDecoders> decoders_;
+};
+
+} // namespace plat

@@ -1,0 +1,473 @@
+// Reads a scene file into the world: assets, templates, objects, components and references.
+//
+// Sections: file reading; values; the loader (assets, templates, objects, references); World::loadScene.
+// Everything is built before any hook runs; a bad file is refused as a whole with one message that names
+// the file and the place in it.
+#include "platform/Log.h"
+#include "platform/SceneFormat.h"
+#include "platform/SceneLibrary.h"
+#include "platform/SceneValues.h"
+#include "platform/World.h"
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+// ---- the library ----------------------------------------------------------------------------------------
+
+SceneLibrary::SceneLibrary(std::string folder) : folder_(std::move(folder)), decoders_(std::make_unique<AssetDecoders>()) {}
+SceneLibrary::~SceneLibrary() = default;
+
+std::string SceneLibrary::defaultFolder() { return std::string(NV_SOURCE_DIR) + "/scenes"; }
+
+std::string SceneLibrary::resolve(std::string_view nameOrPath) const {
+    std::string s(nameOrPath);
+    if (s.size() > 5 && s.ends_with(".json")) return s;
+    return folder_ + "/" + s + ".json";
+}
+
+std::string SceneLibrary::sceneNameOf(std::string_view nameOrPath) {
+    std::string s(nameOrPath);
+    if (s.ends_with(".json")) return fs::path(s).stem().string();
+    return s;
+}
+
+namespace {
+
+struct LoadError {
+    std::string message;
+};
+
+std::string lineColumn(const std::string& text, std::size_t byte) {
+    std::size_t line = 1, col = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') ++line, col = 1;
+        else ++col;
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+Json readJsonFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError{path + ": cannot be read"};
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        std::string msg = e.what();
+        if (auto p = msg.find(": "); p != std::string::npos) msg = msg.substr(p + 2);
+        throw LoadError{path + ": malformed JSON at " + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + msg};
+    }
+}
+
+// ---- the loader ---------------------------------------------------------------------------------------
+
+class Loader {
+public:
+    Loader(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+
+    /// Builds the scene detached; on success hands back roots and templates, else throws LoadError.
+    void build() {
+        Json doc = readJsonFile(file_);
+        if (!doc.is_object()) fail(file_, "", "a scene file holds one JSON object");
+        checkKeys(doc, file_, "", {"scene", "fixedStep", "include", "assets", "templates", "objects"});
+        if (doc.contains("fixedStep")) {
+            const Json& fsJ = doc["fixedStep"];
+            if (!fsJ.is_number() || fsJ.get<double>() <= 0) fail(file_, "/fixedStep", "expected a positive number");
+            fixedStep_ = fsJ.get<double>();
+        }
+        readDeclarations(doc, file_);
+        // Runtime templates first (one built copy of each, for copies made while the game runs), so that
+        // references to templates from anywhere resolve once everything is built.
+        for (auto& [name, decl] : templateDecls_) {
+            Scope& ts = newScope();
+            GameObject* t = buildObject(decl.json, decl.file, decl.where, ts, 0);
+            t->setName(name);
+            builtTemplates_.push_back(t);
+        }
+        Scope& scope = newScope();
+        if (doc.contains("objects")) {
+            const Json& objs = doc["objects"];
+            if (!objs.is_array()) fail(file_, "/objects", "expected a list of objects");
+            for (std::size_t i = 0; i < objs.size(); ++i)
+                roots_.push_back(buildObject(objs[i], file_, "/objects/" + std::to_string(i), scope, 0));
+        }
+        resolvePending();
+    }
+
+    void discard() {
+        for (GameObject* r : roots_) world_.discardDetached(r);
+        for (GameObject* t : builtTemplates_) world_.discardDetached(t);
+        roots_.clear();
+        builtTemplates_.clear();
+    }
+
+    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> builtTemplates_;
+    double fixedStep_ = 0;
+
+private:
+    struct Scope {
+        std::map<std::string, GameObject*> objects;
+        std::map<std::string, Component*> components;
+    };
+    struct TemplateDecl {
+        Json json;
+        std::string file, where;
+    };
+    struct PendingRef {
+        Component* component;
+        const FieldInfo* field;
+        std::vector<std::size_t> indices;
+        Json value;
+        Scope* scope;
+        std::string file, where;
+    };
+
+    [[noreturn]] static void fail(const std::string& file, const std::string& where, const std::string& what) {
+        throw LoadError{file + ": at " + (where.empty() ? std::string("/") : where) + ": " + what};
+    }
+
+    static void checkKeys(const Json& j, const std::string& file, const std::string& where,
+                          std::initializer_list<const char*> allowed) {
+        for (auto& [k, v] : j.items()) {
+            bool ok = false;
+            for (const char* a : allowed) ok = ok || k == a;
+            if (!ok) fail(file, where, "unknown key '" + k + "'");
+        }
+    }
+
+    Scope& newScope() { return scopes_.emplace_back(); }
+
+    void readDeclarations(const Json& doc, const std::string& file) {
+        std::string folder = fs::path(file).parent_path().string();
+        if (doc.contains("include")) {
+            const Json& inc = doc["include"];
+            if (!inc.is_array()) fail(file, "/include", "expected a list of file names");
+            for (std::size_t i = 0; i < inc.size(); ++i) {
+                if (!inc[i].is_string()) fail(file, "/include/" + std::to_string(i), "expected a file name");
+                std::string path = (fs::path(folder) / inc[i].get<std::string>()).lexically_normal().string();
+                if (!included_.insert(path).second) continue;
+                if (!fs::is_regular_file(path)) fail(file, "/include/" + std::to_string(i), "cannot read '" + path + "'");
+                Json sub = readJsonFile(path);
+                if (!sub.is_object()) fail(path, "", "an included file holds one JSON object");
+                checkKeys(sub, path, "", {"include", "assets", "templates"});
+                readDeclarations(sub, path);
+            }
+        }
+        if (doc.contains("assets")) {
+            const Json& as = doc["assets"];
+            if (!as.is_array()) fail(file, "/assets", "expected a list of assets");
+            for (std::size_t i = 0; i < as.size(); ++i) readAsset(as[i], file, "/assets/" + std::to_string(i), folder);
+        }
+        if (doc.contains("templates")) {
+            const Json& ts = doc["templates"];
+            if (!ts.is_array()) fail(file, "/templates", "expected a list of template objects");
+            for (std::size_t i = 0; i < ts.size(); ++i) {
+                std::string where = "/templates/" + std::to_string(i);
+                if (!ts[i].is_object() || !ts[i].contains("name") || !ts[i]["name"].is_string())
+                    fail(file, where, "a template needs a \"name\"");
+                std::string name = ts[i]["name"].get<std::string>();
+                if (templateDecls_.count(name)) fail(file, where, "template '" + name + "' is declared twice");
+                templateDecls_[name] = {ts[i], file, where};
+            }
+        }
+    }
+
+    void readAsset(const Json& a, const std::string& file, const std::string& where, const std::string& folder) {
+        if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !a.contains("type") || !a["type"].is_string())
+            fail(file, where, "an asset needs a \"name\" and a \"type\"");
+        std::string name = a["name"].get<std::string>();
+        std::string type = a["type"].get<std::string>();
+        if (assets_.count(name)) fail(file, where, "asset '" + name + "' is declared twice");
+        const AssetDecoder* dec = world_.sceneLibrary().decoders().find(type);
+        if (!dec) fail(file, where, "unknown asset type '" + type + "'");
+        std::string error;
+        std::shared_ptr<Asset> asset = (*dec)(a, folder, error);
+        if (!asset) fail(file, where, error.empty() ? "bad " + type + " declaration" : error);
+        asset->name = name;
+        assets_[name] = std::move(asset);
+    }
+
+    static Vec3 readVec3(const Json& j, const std::string& file, const std::string& where) {
+        if (j.is_number()) {
+            float f = j.get<float>();
+            return Vec3(f);
+        }
+        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+            fail(file, where, "expected [x, y, z]");
+        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    }
+
+    GameObject* buildObject(const Json& j, const std::string& file, const std::string& where, Scope& scope, int depth) {
+        if (depth > 64) fail(file, where, "objects nested too deep (a template that contains itself?)");
+        if (!j.is_object()) fail(file, where, "expected an object");
+        GameObject* o = nullptr;
+        if (j.contains("template")) {
+            checkKeys(j, file, where,
+                      {"template", "name", "id", "tag", "layer", "active", "position", "rotation", "scale", "set",
+                       "components", "children"});
+            if (!j["template"].is_string()) fail(file, where + "/template", "expected a template name");
+            std::string tname = j["template"].get<std::string>();
+            auto it = templateDecls_.find(tname);
+            if (it == templateDecls_.end()) fail(file, where + "/template", "unknown template '" + tname + "'");
+            // The template's own ids live in a scope of their own.
+            Scope& inner = newScope();
+            o = buildObject(it->second.json, it->second.file, it->second.where, inner, depth + 1);
+            applyObjectKeys(*o, j, file, where, scope, depth, /*instance=*/true);
+            if (j.contains("set")) applyOverrides(*o, j["set"], file, where + "/set", scope);
+        } else {
+            checkKeys(j, file, where,
+                      {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components",
+                       "children"});
+            if (!j.contains("name") || !j["name"].is_string()) fail(file, where, "an object needs a \"name\"");
+            o = &world_.createDetached(j["name"].get<std::string>());
+            applyObjectKeys(*o, j, file, where, scope, depth, false);
+        }
+        return o;
+    }
+
+    void applyObjectKeys(GameObject& o, const Json& j, const std::string& file, const std::string& where, Scope& scope,
+                         int depth, bool instance) {
+        if (j.contains("name")) {
+            if (!j["name"].is_string()) fail(file, where + "/name", "expected text");
+            o.setName(j["name"].get<std::string>());
+        }
+        if (j.contains("id")) {
+            if (!j["id"].is_string()) fail(file, where + "/id", "expected text");
+            std::string id = j["id"].get<std::string>();
+            if (scope.objects.count(id) || scope.components.count(id)) fail(file, where + "/id", "id '" + id + "' is used twice");
+            scope.objects[id] = &o;
+        }
+        if (j.contains("tag")) {
+            if (!j["tag"].is_string()) fail(file, where + "/tag", "expected text");
+            o.setTag(j["tag"].get<std::string>());
+        }
+        if (j.contains("layer")) {
+            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+                fail(file, where + "/layer", "expected a whole number from 0 to 31");
+            o.setLayer(j["layer"].get<int>());
+        }
+        if (j.contains("active")) {
+            if (!j["active"].is_boolean()) fail(file, where + "/active", "expected true or false");
+            o.setActive(j["active"].get<bool>()); // detached: no hooks run
+        }
+        if (j.contains("position")) o.transform().setLocalPosition(readVec3(j["position"], file, where + "/position"));
+        if (j.contains("rotation")) o.transform().setLocalEulerAngles(readVec3(j["rotation"], file, where + "/rotation"));
+        if (j.contains("scale")) o.transform().setLocalScale(readVec3(j["scale"], file, where + "/scale"));
+        if (j.contains("components")) {
+            const Json& cs = j["components"];
+            if (!cs.is_array()) fail(file, where + "/components", "expected a list of components");
+            for (std::size_t i = 0; i < cs.size(); ++i)
+                buildComponent(o, cs[i], file, where + "/components/" + std::to_string(i), scope);
+        }
+        if (j.contains("children")) {
+            const Json& ch = j["children"];
+            if (!ch.is_array()) fail(file, where + "/children", "expected a list of objects");
+            for (std::size_t i = 0; i < ch.size(); ++i) {
+                GameObject* c = buildObject(ch[i], file, where + "/children/" + std::to_string(i), scope, depth + 1);
+                c->transform().setParent(&o.transform(), false);
+            }
+        }
+        (void)instance;
+    }
+
+    void buildComponent(GameObject& o, const Json& j, const std::string& file, const std::string& where, Scope& scope) {
+        if (!j.is_object()) fail(file, where, "expected a component");
+        checkKeys(j, file, where, {"type", "id", "enabled", "fields"});
+        if (!j.contains("type") || !j["type"].is_string()) fail(file, where, "a component needs a \"type\"");
+        std::string type = j["type"].get<std::string>();
+        const ClassInfo* info = world_.types().find(type);
+        if (!info) fail(file, where + "/type", "unknown component '" + type + "'");
+        Component& c = world_.addComponentDetached(o, *info);
+        if (j.contains("id")) {
+            if (!j["id"].is_string()) fail(file, where + "/id", "expected text");
+            std::string id = j["id"].get<std::string>();
+            if (scope.objects.count(id) || scope.components.count(id)) fail(file, where + "/id", "id '" + id + "' is used twice");
+            scope.components[id] = &c;
+        }
+        if (j.contains("enabled")) {
+            if (!j["enabled"].is_boolean()) fail(file, where + "/enabled", "expected true or false");
+            c.setEnabled(j["enabled"].get<bool>()); // detached: no hooks run
+        }
+        if (j.contains("fields")) applyFields(c, j["fields"], file, where + "/fields", scope);
+    }
+
+    void applyFields(Component& c, const Json& fields, const std::string& file, const std::string& where, Scope& scope) {
+        if (!fields.is_object()) fail(file, where, "expected an object of field values");
+        for (auto& [name, value] : fields.items()) {
+            const FieldInfo* f = c.classInfo().findField(name);
+            std::string at = where + "/" + name;
+            if (!f) fail(file, at, c.typeName() + " has no field '" + name + "'");
+            if (f->readOnly()) fail(file, at, c.typeName() + "." + name + " cannot be set");
+            ValueReader reader = makeReader(c, *f, file, at, scope);
+            if (f->address) {
+                std::string err = readValue(f->type, f->address(c), value, reader);
+                if (!err.empty()) fail(file, reader.errorWhere, err);
+            } else {
+                std::string err;
+                f->write(c, [&](void* tmp) { err = readValue(f->type, tmp, value, reader); });
+                if (!err.empty()) fail(file, reader.errorWhere, err);
+            }
+        }
+    }
+
+    ValueReader makeReader(Component& c, const FieldInfo& f, const std::string& file, const std::string& at, Scope& scope) {
+        ValueReader r;
+        r.where = at;
+        r.errorWhere = at;
+        r.asset = [this](const std::string& name) -> std::shared_ptr<Asset> {
+            auto it = assets_.find(name);
+            return it == assets_.end() ? nullptr : it->second;
+        };
+        r.deferRef = [this, &c, &f, file, &scope](const std::vector<std::size_t>& indices, const Json& v,
+                                                  const std::string& where) {
+            pending_.push_back({&c, &f, indices, v, &scope, file, where});
+        };
+        return r;
+    }
+
+    void applyOverrides(GameObject& root, const Json& set, const std::string& file, const std::string& where, Scope& scope) {
+        if (!set.is_array()) fail(file, where, "expected a list of overrides");
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            const Json& e = set[i];
+            std::string at = where + "/" + std::to_string(i);
+            if (!e.is_object()) fail(file, at, "expected an override");
+            checkKeys(e, file, at, {"path", "type", "index", "fields", "active"});
+            GameObject* target = &root;
+            if (e.contains("path")) {
+                if (!e["path"].is_string()) fail(file, at + "/path", "expected a child path");
+                std::string p = e["path"].get<std::string>();
+                if (!p.empty()) {
+                    Transform* t = root.transform().find(p);
+                    if (!t) fail(file, at + "/path", "the template has no child '" + p + "'");
+                    target = &t->gameObject();
+                }
+            }
+            if (e.contains("active")) {
+                if (!e["active"].is_boolean()) fail(file, at + "/active", "expected true or false");
+                target->setActive(e["active"].get<bool>());
+            }
+            if (!e.contains("type")) continue;
+            if (!e["type"].is_string()) fail(file, at + "/type", "expected a component type");
+            std::string type = e["type"].get<std::string>();
+            int index = e.value("index", 0);
+            Component* found = nullptr;
+            int seen = 0;
+            for (auto& c : target->components())
+                if (c->typeName() == type && seen++ == index) found = c.get();
+            if (!found) fail(file, at + "/type", "'" + target->name() + "' has no " + type + " to override");
+            if (e.contains("fields")) applyFields(*found, e["fields"], file, at + "/fields", scope);
+        }
+    }
+
+    void resolvePending() {
+        auto pending = std::move(pending_);
+        pending_.clear();
+        for (auto& p : pending) {
+            void* slot = p.field->address(*p.component);
+            const ValueType* type = &p.field->type;
+            for (std::size_t i : p.indices) {
+                slot = type->at(slot, i);
+                type = type->element.get();
+            }
+            std::string err = resolveRef(*type, slot, p.value, *p.scope);
+            if (!err.empty()) fail(p.file, p.where, err);
+        }
+    }
+
+    std::string resolveRef(const ValueType& type, void* slot, const Json& v, Scope& scope) {
+        GameObject* obj = nullptr;
+        Component* comp = nullptr;
+        if (v.is_string()) {
+            std::string id = v.get<std::string>();
+            if (auto it = scope.objects.find(id); it != scope.objects.end()) obj = it->second;
+            else if (auto ic = scope.components.find(id); ic != scope.components.end()) comp = ic->second;
+            else return "no object or component has the id '" + id + "'";
+        } else if (v.contains("template")) {
+            std::string name = v["template"].get<std::string>();
+            for (GameObject* t : builtTemplates_)
+                if (t->name() == name) obj = t;
+            if (!obj) return "unknown template '" + name + "'";
+        } else {
+            std::string id = v["ref"].get<std::string>();
+            if (auto it = scope.objects.find(id); it != scope.objects.end()) obj = it->second;
+            else if (auto ic = scope.components.find(id); ic != scope.components.end()) comp = ic->second;
+            else return "no object or component has the id '" + id + "'";
+            if (v.contains("path")) {
+                std::string path = v["path"].get<std::string>();
+                GameObject* base = obj ? obj : &comp->gameObject();
+                Transform* t = base->transform().find(path);
+                if (!t) return "'" + base->name() + "' has no child '" + path + "'";
+                obj = &t->gameObject();
+                comp = nullptr;
+            }
+        }
+        switch (type.kind) {
+        case FieldKind::ObjectRef:
+            if (!obj) obj = &comp->gameObject();
+            *static_cast<Ref<GameObject>*>(slot) = Ref<GameObject>(obj);
+            return "";
+        case FieldKind::TransformRef:
+            if (!obj) obj = &comp->gameObject();
+            *static_cast<Ref<Transform>*>(slot) = Ref<Transform>(&obj->transform());
+            return "";
+        case FieldKind::ComponentRef:
+            if (comp) {
+                if (!type.assignComponent(slot, comp)) return "the component is not a " + type.targetType;
+                return "";
+            }
+            for (auto& c : obj->components())
+                if (type.assignComponent(slot, c.get())) return "";
+            return "'" + obj->name() + "' has no " + type.targetType;
+        default: return "not a reference field";
+        }
+    }
+
+    World& world_;
+    std::string file_;
+    std::deque<Scope> scopes_;
+    std::vector<PendingRef> pending_;
+    std::map<std::string, std::shared_ptr<Asset>> assets_;
+    std::map<std::string, TemplateDecl> templateDecls_;
+    std::set<std::string> included_;
+};
+
+} // namespace
+
+// ---- World::loadScene -----------------------------------------------------------------------------------
+
+bool World::loadScene(std::string_view nameOrPath, std::string* error) {
+    std::string file = scenes_->resolve(nameOrPath);
+    Loader loader(*this, file);
+    try {
+        loader.build();
+    } catch (const LoadError& e) {
+        loader.discard();
+        log_.error("Scene refused: " + e.message);
+        if (error) *error = e.message;
+        return false;
+    } catch (const std::exception& e) {
+        loader.discard();
+        std::string msg = file + ": " + e.what();
+        log_.error("Scene refused: " + msg);
+        if (error) *error = msg;
+        return false;
+    }
+    destroyScene();
+    sceneName_ = SceneLibrary::sceneNameOf(nameOrPath);
+    if (loader.fixedStep_ > 0) time_.setFixedStep(loader.fixedStep_);
+    for (GameObject* t : loader.builtTemplates_) addTemplate(t);
+    attachRoots(loader.roots_);
+    return true;
+}
+
+} // namespace plat

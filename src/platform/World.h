@@ -1,0 +1,259 @@
+// The running game: the scene's objects and templates, the frame loop, delayed calls, sequences and services.
+//
+// Sections: services; objects and finds; copies and destruction; scene loading; the frame loop; internals.
+#pragma once
+
+#include "platform/GameObject.h"
+#include "platform/Reflection.h"
+#include "platform/Time.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+class Random;
+class Log;
+class SettingsStore;
+class AppServices;
+class Input;
+class Physics;
+class Renderer;
+class Audio;
+class SceneLibrary;
+
+/// The contact hooks a physics backend delivers.
+enum class ContactEvent { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+
+/// Points in the frame where platform systems (user interface, animation, particles) do their work.
+enum class FramePhase {
+    AfterInput,       ///< after input is read, before the physics steps
+    BeforeSimulation, ///< in each physics step, after the physics-step hooks, before the simulation
+    AfterFrameHooks,  ///< after the frame hooks, before the delayed calls
+    BeforeRender,     ///< after end-of-frame destruction, before rendering
+};
+
+class World {
+public:
+    World(const TypeRegistry& types, Log& log);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- services -------------------------------------------------------------------------------------
+    const TypeRegistry& types() const { return types_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return *random_; }
+    Log& log() const { return log_; }
+    SettingsStore& settings() { return *settings_; }
+    AppServices& app() { return *app_; }
+    Input& input() { return *input_; }
+    Physics& physics() { return *physics_; }
+    Renderer& renderer() { return *renderer_; }
+    Audio& audio() { return *audio_; }
+    void setRandom(std::unique_ptr<Random> r);
+    void setSettings(std::unique_ptr<SettingsStore> s);
+    void setApp(std::unique_ptr<AppServices> a);
+    void setInput(std::unique_ptr<Input> i);
+    void setPhysics(std::unique_ptr<Physics> p);
+    void setRenderer(std::unique_ptr<Renderer> r);
+    void setAudio(std::unique_ptr<Audio> a);
+    /// Registers work a platform system does at a point of every frame.
+    void addSystem(FramePhase phase, std::function<void()> work);
+
+    // ---- objects and finds ----------------------------------------------------------------------------
+    /// A new active object at the top level (or under `parent`, keeping local values of identity).
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    /// The first object active in the hierarchy with exactly this name, in scene order.
+    GameObject* find(std::string_view name) const;
+    /// The first / all objects active in the hierarchy with this tag, in scene order.
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// Components of type T on objects active in the hierarchy (or all scene objects), in scene order.
+    template <class T> std::vector<T*> findComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* o : sceneObjects())
+            if (includeInactive || o->activeInHierarchy())
+                for (T* t : o->getComponents<T>()) out.push_back(t);
+        return out;
+    }
+    template <class T> T* findComponent() const {
+        for (GameObject* o : sceneObjects())
+            if (o->activeInHierarchy())
+                if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    /// Every scene object, inactive ones included, in scene order (roots in load order, depth first).
+    const std::vector<GameObject*>& sceneObjects() const;
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    /// A template of the loaded scene by name, or nullptr.
+    GameObject* findTemplate(std::string_view name) const;
+
+    // ---- copies and destruction -----------------------------------------------------------------------
+    /// A deep copy at the original's own world pose (templates: their own local pose), at the top level.
+    GameObject* instantiate(const GameObject& original);
+    /// A deep copy at a world position and rotation, optionally under a parent.
+    GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    /// A deep copy under `parent`, keeping the original's world pose or its local values.
+    GameObject* instantiate(const GameObject& original, Transform* parent, bool keepWorldPose);
+    /// Destroys at the end of the frame, or `delay` game seconds later; an absent target is a no-op.
+    void destroy(GameObject* object, double delay = 0);
+    void destroy(Component* component, double delay = 0);
+
+    // ---- scene loading --------------------------------------------------------------------------------
+    void setSceneLibrary(std::unique_ptr<SceneLibrary> lib);
+    SceneLibrary& sceneLibrary() { return *scenes_; }
+    /// Loads a scene now, replacing the current one; on a bad file logs one error, keeps the current scene
+    /// and returns false with the message in `error`.
+    bool loadScene(std::string_view nameOrPath, std::string* error = nullptr);
+    /// Asks for a scene load that takes effect after the current frame.
+    void requestLoad(std::string name);
+    const std::string& activeSceneName() const { return sceneName_; }
+
+    // ---- the frame loop -------------------------------------------------------------------------------
+    /// Runs one frame of `realSeconds` (the unscaled frame time).
+    void frame(double realSeconds);
+    /// Wall-clock seconds spent so far in physics simulation, in rendering and in everything else.
+    struct Timings {
+        double physics = 0, render = 0, total = 0;
+    };
+    const Timings& timings() const { return timings_; }
+    /// Delivers a contact hook to the components of `target` (enabled or not) while it is active.
+    void deliverContact(GameObject& target, ContactEvent event, const Contact& contact);
+    /// Calls a named operation on a component (buttons, animation events); logs an error when unknown.
+    bool callOperation(Component& c, std::string_view op, const OpArg& arg = {});
+
+    // ---- building (the scene loader and tests) --------------------------------------------------------
+    /// An object outside the scene, for a load being built or a template; `attachRoots` puts it in the scene.
+    GameObject& createDetached(std::string name);
+    /// Puts built objects into the scene and runs their created and enabled hooks in scene order.
+    void attachRoots(const std::vector<GameObject*>& roots);
+    /// Frees objects that never joined the scene (a refused load) without running any hook.
+    void discardDetached(GameObject* root);
+    void addTemplate(GameObject* root);
+    /// Adds a component without running hooks (the object is detached).
+    Component& addComponentDetached(GameObject& object, const ClassInfo& info);
+    void markStructureChanged() { ++structureVersion_; }
+
+    // ---- internals used by components and handles -----------------------------------------------------
+    GameObject* resolveObject(SlotId id) const;
+    Component* resolveComponent(SlotId id) const;
+    void activationChanged(GameObject& object, bool nowActive);
+    void componentEnabledChanged(Component& c);
+    Component& addComponentTo(GameObject& object, const ClassInfo& info);
+    void scheduleCall(Component& owner, std::string_view op, double delay, double period);
+    void cancelCalls(const Component& owner, std::string_view op, bool all);
+    bool isCallPending(const Component& owner, std::string_view op) const;
+    SequenceHandle startSequence(Component& owner, Sequence seq);
+    void stopSequence(SequenceHandle h);
+    void stopSequencesOf(const Component& owner);
+    bool isRunning(SequenceHandle h) const;
+    void scheduleWait(std::uint64_t id, double seconds, bool oneFrame);
+
+private:
+    friend class Transform;
+    void attachRoot(GameObject& o);
+    void detachRoot(GameObject& o);
+
+    struct ObjectSlot {
+        std::unique_ptr<GameObject> object;
+        std::uint32_t generation = 1;
+    };
+    struct ComponentSlot {
+        Component* component = nullptr;
+        std::uint32_t generation = 1;
+    };
+    struct DelayedCall {
+        Ref<Component> owner;
+        std::string op;
+        double due;
+        double period; // < 0: once
+        std::int64_t frame;
+        double scheduledAt;
+        bool zeroDelay;
+        std::uint64_t order;
+    };
+    struct SequenceEntry {
+        Ref<Component> owner;
+        Sequence::Handle handle;
+        double due = 0;
+        std::int64_t frame = 0;
+        double scheduledAt = 0;
+        bool oneFrame = true;
+        bool zeroDelay = true;
+        bool running = false;
+        bool stopped = false;
+    };
+    struct PendingDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        double due;
+    };
+
+    bool isDue(double due, std::int64_t frame, double scheduledAt, bool zeroDelay) const;
+    void runHook(Component& c, void (Component::*hook)());
+    void activate(GameObject& o);
+    void deactivate(GameObject& o);
+    void queueStart(Component& c);
+    void runDueStarts();
+    void runStepHooks();
+    void runFrameHooks();
+    void runDueCalls();
+    void runDueSequences();
+    void resumeSequence(std::uint64_t id);
+    void finishSequence(std::map<std::uint64_t, SequenceEntry>::iterator it);
+    void processDestroys();
+    void destroyNow(GameObject& o);
+    void destroyComponentNow(Component& c);
+    void releaseObject(GameObject& o);
+    void destroyScene();
+    void processSceneRequest();
+    void runSystems(FramePhase phase);
+    GameObject& newObject(std::string name);
+    GameObject* copyTree(const GameObject& original);
+    const std::vector<Ref<Component>>& componentOrder() const;
+
+    const TypeRegistry& types_;
+    Log& log_;
+    Time time_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<AppServices> app_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<SceneLibrary> scenes_;
+    std::multimap<FramePhase, std::function<void()>> systems_;
+
+    std::vector<ObjectSlot> objects_;
+    std::vector<std::uint32_t> freeObjects_;
+    std::vector<ComponentSlot> components_;
+    std::vector<std::uint32_t> freeComponents_;
+    std::vector<GameObject*> roots_;
+    std::map<std::string, GameObject*, std::less<>> templates_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool loadPending_ = false;
+
+    std::uint64_t structureVersion_ = 1;
+    mutable std::uint64_t orderVersion_ = 0, componentOrderVersion_ = 0;
+    mutable std::vector<GameObject*> order_;
+    mutable std::shared_ptr<std::vector<Ref<Component>>> componentOrder_;
+
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<DelayedCall> calls_;
+    std::uint64_t callOrder_ = 0;
+    std::map<std::uint64_t, SequenceEntry> sequences_;
+    std::uint64_t nextSequence_ = 1;
+    std::vector<PendingDestroy> destroys_;
+    Timings timings_;
+};
+
+} // namespace plat
