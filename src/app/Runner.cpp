@@ -63,11 +63,12 @@ int run(const std::vector<std::string>& args) {
 
     std::string settingsPath = opt.settingsPath.empty() ? plat::SettingsSqlite::defaultPath() : opt.settingsPath;
     auto settings = plat::SettingsSqlite::open(settingsPath, log);
-    if (!settings) {
-        std::cerr << "norvessa: cannot open the settings store " << settingsPath << "\n";
-        return 2;
+    if (settings) {
+        world.setSettings(std::move(settings));
+    } else {
+        // The file is left as it is; this run keeps its settings in memory only.
+        log.error("Settings store " + settingsPath + " cannot be opened; settings will not be kept after this run");
     }
-    world.setSettings(std::move(settings));
     world.setApp(std::make_unique<plat::AppPosix>(log));
 
     if (!opt.inputPath.empty()) {

@@ -8,9 +8,12 @@ namespace plat {
 namespace {
 
 template <class T> const char* typeNameOf() {
-    if constexpr (std::is_same_v<T, int>) return "int";
-    else if constexpr (std::is_same_v<T, float>) return "float";
-    else return "string";
+    if constexpr (std::is_same_v<T, int>)
+        return "int";
+    else if constexpr (std::is_same_v<T, float>)
+        return "float";
+    else
+        return "string";
 }
 
 } // namespace
@@ -29,28 +32,38 @@ template <class T> T SettingsStore::get(std::string_view key, T def) const {
     return def;
 }
 
-int SettingsStore::getInt(std::string_view key, int def) const { return get<int>(key, def); }
+int SettingsStore::getInt(std::string_view key, int def) const {
+    return get<int>(key, def);
+}
 
-float SettingsStore::getFloat(std::string_view key, float def) const { return get<float>(key, def); }
+float SettingsStore::getFloat(std::string_view key, float def) const {
+    return get<float>(key, def);
+}
 
 std::string SettingsStore::getString(std::string_view key, std::string_view def) const {
     return get<std::string>(key, std::string(def));
 }
 
 void SettingsStore::set(std::string_view key, SettingValue value) {
-    auto it = values_.find(key);
-    if (it == values_.end()) values_.emplace(std::string(key), std::move(value));
-    else it->second = std::move(value);
+    values_.insert_or_assign(std::string(key), std::move(value));
     changed(key);
 }
 
-void SettingsStore::setInt(std::string_view key, int value) { set(key, value); }
+void SettingsStore::setInt(std::string_view key, int value) {
+    set(key, value);
+}
 
-void SettingsStore::setFloat(std::string_view key, float value) { set(key, value); }
+void SettingsStore::setFloat(std::string_view key, float value) {
+    set(key, value);
+}
 
-void SettingsStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
+void SettingsStore::setString(std::string_view key, std::string_view value) {
+    set(key, std::string(value));
+}
 
-bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void SettingsStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
@@ -64,6 +77,8 @@ void SettingsStore::deleteAll() {
     clearedAll();
 }
 
-void SettingsStore::load(std::string key, SettingValue value) { values_.insert_or_assign(std::move(key), std::move(value)); }
+void SettingsStore::load(std::string key, SettingValue value) {
+    values_.insert_or_assign(std::move(key), std::move(value));
+}
 
 } // namespace plat

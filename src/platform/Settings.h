@@ -16,17 +16,19 @@ using SettingValue = std::variant<int, float, std::string>;
 /// The store the game reads and writes by key. The values live in memory here, so every backend applies
 /// the same type rules; a backend only decides how they reach disk.
 class SettingsStore {
-public:
+  public:
     explicit SettingsStore(Log& log) : log_(log) {}
     virtual ~SettingsStore() = default;
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    /// The integer under `key`; `def` when the key is missing or holds another type (that also logs a warning).
+    /// The integer under `key`; `def` when the key is missing or holds another type (that also logs a
+    /// warning).
     int getInt(std::string_view key, int def = 0) const;
     /// The float under `key`; `def` when the key is missing or holds another type (that also logs a warning).
     float getFloat(std::string_view key, float def = 0.f) const;
-    /// The string under `key`; `def` when the key is missing or holds another type (that also logs a warning).
+    /// The string under `key`; `def` when the key is missing or holds another type (that also logs a
+    /// warning).
     std::string getString(std::string_view key, std::string_view def = "") const;
 
     /// Creates or overwrites `key` with an integer (the key's old type does not matter).
@@ -45,7 +47,7 @@ public:
     /// Makes every write so far durable before it returns; failures are logged, never thrown.
     virtual void save() = 0;
 
-protected:
+  protected:
     /// Puts a value read from disk into the map without reporting it as a change.
     void load(std::string key, SettingValue value);
     /// The in-memory values, sorted by key.
@@ -57,7 +59,7 @@ protected:
 
     Log& log_;
 
-private:
+  private:
     template <class T> T get(std::string_view key, T def) const;
     void set(std::string_view key, SettingValue value);
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace plat;
@@ -227,7 +228,10 @@ TEST_P(MathBlend, TakesTheShorterWay) {
     expectUnit(mid);
 }
 
-INSTANTIATE_TEST_SUITE_P(SlerpAndNlerp, MathBlend, testing::Values<Blend>(&slerp, &nlerp));
+INSTANTIATE_TEST_SUITE_P(SlerpAndNlerp, MathBlend, testing::Values<Blend>(&slerp, &nlerp),
+                         [](const testing::TestParamInfo<Blend>& info) {
+                             return std::string(info.param == &slerp ? "slerp" : "nlerp");
+                         });
 
 TEST(MathRotation, SlerpKeepsEvenAngularSpeed) {
     Quat q = angleAxis(120.f, Vec3(1.f, 1.f, 0.f));

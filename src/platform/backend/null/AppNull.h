@@ -9,7 +9,7 @@
 namespace plat {
 
 class AppNull final : public AppServices {
-public:
+  public:
     explicit AppNull(Log& log) : log_(log) {}
 
     /// Records `url` in openedUrls when it is a web address; refuses it with a warning otherwise.
@@ -22,7 +22,7 @@ public:
     /// Every address accepted so far, in order.
     std::vector<std::string> openedUrls;
 
-private:
+  private:
     Log& log_;
     bool quitRequested_ = false;
     bool keepAwake_ = false;

@@ -6,7 +6,7 @@
 namespace plat {
 
 class SettingsMemory final : public SettingsStore {
-public:
+  public:
     explicit SettingsMemory(Log& log) : SettingsStore(log) {}
 
     /// Nothing to write: the values live as long as the store.

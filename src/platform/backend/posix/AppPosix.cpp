@@ -33,7 +33,9 @@ struct SpawnSetup {
 
 } // namespace
 
-AppPosix::~AppPosix() { reapOpeners(); }
+AppPosix::~AppPosix() {
+    reapOpeners();
+}
 
 bool AppPosix::openUrl(std::string_view url) {
     reapOpeners();
@@ -49,7 +51,8 @@ bool AppPosix::openUrl(std::string_view url) {
     posix_spawnattr_setsigdefault(&setup.attr, &all);
     posix_spawnattr_setsigmask(&setup.attr, &none);
     posix_spawnattr_setpgroup(&setup.attr, 0);
-    posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(&setup.attr,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
     std::string program = opener_;
@@ -58,8 +61,8 @@ bool AppPosix::openUrl(std::string_view url) {
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv, environ);
     if (rc != 0) {
-        log_.warning("Cannot open '" + address + "': no web opener (" + opener_ + ") could be started: " +
-                     std::strerror(rc));
+        log_.warning("Cannot open '" + address + "': no web opener (" + opener_ +
+                     ") could be started: " + std::strerror(rc));
         return false;
     }
     children_.push_back({pid, std::move(address)});
@@ -97,8 +100,12 @@ void AppPosix::reap(bool block) {
     }
 }
 
-void AppPosix::reapOpeners() { reap(false); }
+void AppPosix::reapOpeners() {
+    reap(false);
+}
 
-void AppPosix::waitForOpeners() { reap(true); }
+void AppPosix::waitForOpeners() {
+    reap(true);
+}
 
 } // namespace plat

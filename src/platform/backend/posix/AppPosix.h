@@ -10,7 +10,7 @@
 namespace plat {
 
 class AppPosix final : public AppServices {
-public:
+  public:
     /// `opener` is the program handed each address as its one argument; found on PATH unless it holds a '/'.
     explicit AppPosix(Log& log, std::string opener = "xdg-open") : log_(log), opener_(std::move(opener)) {}
     /// Collects openers that have ended; one still running is left to the system when the game exits.
@@ -33,7 +33,7 @@ public:
     /// Openers started and not yet collected.
     std::size_t runningOpeners() const { return children_.size(); }
 
-private:
+  private:
     struct Child {
         pid_t pid;
         std::string url;

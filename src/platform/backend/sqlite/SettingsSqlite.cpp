@@ -43,9 +43,13 @@ bool runOnce(sqlite3_stmt* s) {
 
 } // namespace
 
-void SettingsSqlite::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SettingsSqlite::DbCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
 
-void SettingsSqlite::StmtFinalizer::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+void SettingsSqlite::StmtFinalizer::operator()(sqlite3_stmt* s) const {
+    sqlite3_finalize(s);
+}
 
 std::string SettingsSqlite::defaultPath() {
     namespace fs = std::filesystem;
@@ -107,8 +111,8 @@ bool SettingsSqlite::init() {
     }
     // Another copy of the game may be saving at the same moment; wait for it rather than fail.
     sqlite3_busy_timeout(db_.get(), 2000);
-    // WAL with full syncs: a commit is on disk when it returns, and a torn write is discarded at the next open.
-    // Where WAL is not available SQLite keeps its rollback journal, which is just as safe.
+    // WAL with full syncs: a commit is on disk when it returns, and a torn write is discarded at the next
+    // open. Where WAL is not available SQLite keeps its rollback journal, which is just as safe.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") ||
         !exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
               " ivalue INTEGER, fvalue REAL, svalue TEXT)")) {
@@ -182,7 +186,7 @@ bool SettingsSqlite::writePending() {
             sqlite3_bind_int(s, 2, StoredInt);
             sqlite3_bind_int(s, 3, *i);
         } else if (const float* f = std::get_if<float>(&v)) {
-            // The bit pattern is what is read back, so NaN and -0 survive; the REAL is for people reading the file.
+            // The bit pattern is what is read back, so NaN and -0 survive; the REAL is for people.
             sqlite3_bind_int(s, 2, StoredFloat);
             sqlite3_bind_int64(s, 3, std::bit_cast<std::uint32_t>(*f));
             if (!std::isnan(*f)) sqlite3_bind_double(s, 4, *f);

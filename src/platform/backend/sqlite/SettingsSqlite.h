@@ -17,7 +17,7 @@ class SettingsSqlite final : public SettingsStore {
         explicit Token() = default;
     };
 
-public:
+  public:
     /// Opens or creates the database at `path` (parent folders included) and reads every key;
     /// nullptr, with a logged error, when the file cannot be opened or is not a settings database.
     static std::unique_ptr<SettingsSqlite> open(const std::string& path, Log& log);
@@ -37,7 +37,7 @@ public:
     /// The file this store was opened from.
     const std::string& path() const { return path_; }
 
-private:
+  private:
     struct DbCloser {
         void operator()(sqlite3* db) const;
     };
