@@ -379,3 +379,76 @@ TEST_F(WorldTest, TransformsFollowTheAxesAndKeepWorldPoseOnReparent) {
     child.transform().rotate({0, 0, 0}, 45.f); // zero axis: nothing
     EXPECT_NEAR(child.transform().localEulerAngles().y, 90.f, 1e-3);
 }
+
+TEST_F(WorldTest, ComponentsAddedAndDestroyedOneByOne) {
+    GameObject& o = make("O");
+    auto& a = o.addComponent<Probe>();
+    auto& b = o.addComponent<Probe>();
+    EXPECT_EQ(t.lifecycle(), (std::vector<std::string>{"create O", "enable O", "create O", "enable O"}));
+    Ref<Probe> ra(a), rb(b);
+    a.callLater("Bump", 0.01);
+    w.destroy(&a, 0.05);
+    t.frames(2);
+    EXPECT_TRUE(ra);
+    EXPECT_EQ(a.Count, 1); // its delayed call ran before it went
+    t.frames(2);
+    EXPECT_FALSE(ra);
+    EXPECT_TRUE(rb);
+    EXPECT_EQ(o.getComponents<Probe>().size(), 1u);
+    EXPECT_EQ(t.lines("destroy").size(), 1u);
+}
+
+TEST_F(WorldTest, ComponentsEnabledDuringAFrameStartBeforeTheirFirstCallInReadyOrder) {
+    GameObject& o = make("O");
+    auto& a = o.addComponent<Probe>();
+    GameObject& o2 = make("O2");
+    auto& b = o2.addComponent<Probe>();
+    a.setEnabled(false);
+    b.setEnabled(false);
+    t.frames(1);
+    t.log.clearRecorded();
+    b.setEnabled(true);
+    a.setEnabled(true);
+    t.frames(1, 0.02);
+    auto l = t.lines();
+    ASSERT_GE(l.size(), 4u);
+    EXPECT_EQ(l[2], "start O2");
+    EXPECT_EQ(l[3], "start O");
+}
+
+TEST(RandomDraws, IntegerExcludesTheUpperBoundRealIncludesBoth) {
+    plat::Random r(42);
+    bool sawLo = false, sawTop = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = r.range(3, 7);
+        EXPECT_GE(v, 3);
+        EXPECT_LT(v, 7);
+        sawLo |= v == 3;
+        sawTop |= v == 6;
+        float f = r.range(2.f, -1.f);
+        EXPECT_GE(f, -1.f);
+        EXPECT_LE(f, 2.f);
+    }
+    EXPECT_TRUE(sawLo && sawTop);
+    EXPECT_EQ(r.range(5, 5), 5);
+    EXPECT_EQ(r.range(5, 2), 5);
+    EXPECT_FLOAT_EQ(r.range(1.5f, 1.5f), 1.5f);
+    plat::Random a(7), b(7);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.range(0, 1000000), b.range(0, 1000000));
+}
+
+TEST(LogListeners, HearEveryKindUntilRemoved) {
+    plat::Log log;
+    log.setEcho(false);
+    std::vector<std::pair<std::string, plat::LogKind>> heard;
+    int id = log.addListener([&](const std::string& m, const std::string&, plat::LogKind k) { heard.emplace_back(m, k); });
+    log.info("a");
+    log.warning("b");
+    log.error("c");
+    log.exception("d");
+    log.removeListener(id);
+    log.info("e");
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[1].second, plat::LogKind::Warning);
+    EXPECT_EQ(heard[3].second, plat::LogKind::Exception);
+}
