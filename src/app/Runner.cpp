@@ -16,6 +16,7 @@
 #include "platform/backend/posix/AppPosix.h"
 #include "platform/backend/sqlite/SettingsSqlite.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -95,13 +96,24 @@ int run(const std::vector<std::string>& args) {
     std::int64_t frames = 0;
     int status = 0;
     const double dt = 1.0 / opt.fps;
+    // A window runs in real time: each frame is as long as the last one took on the wall clock, capped so
+    // that a stall does not become one huge step. Headless runs keep the fixed frame time.
+    double windowTime = 0, lastWall = wallSeconds();
+    constexpr double kMaxWindowFrame = 0.1;
     for (;;) {
-        double runTime = static_cast<double>(frames) / opt.fps;
+        double runTime = opt.headless ? static_cast<double>(frames) / opt.fps : windowTime;
         if (seconds >= 0 && runTime + 1e-9 >= seconds) break;
         if (world.app().quitRequested()) break;
-        world.frame(dt);
+        double frameDt = dt;
+        if (!opt.headless) {
+            double now = wallSeconds();
+            frameDt = std::clamp(now - lastWall, 0.0, kMaxWindowFrame);
+            lastWall = now;
+            windowTime += frameDt;
+        }
+        world.frame(frameDt);
         ++frames;
-        runTime = static_cast<double>(frames) / opt.fps;
+        runTime = opt.headless ? static_cast<double>(frames) / opt.fps : windowTime;
         for (auto it = dumps.begin(); it != dumps.end();) {
             if (runTime + 1e-9 >= it->at) {
                 if (!plat::writeDump(world, it->file)) log.error("Cannot write the dump " + it->file), status = 1;

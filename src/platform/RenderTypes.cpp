@@ -1,8 +1,251 @@
-// Registration of the platform's render component classes and asset kinds.
+// Registration of the platform's render and user-interface component classes, and the decoders of their
+// asset kinds: "material", "mesh", "texture" and "sprite".
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/InputField.h"
+#include "platform/Joystick.h"
+#include "platform/Light.h"
+#include "platform/LineRenderer.h"
+#include "platform/MeshRenderer.h"
 #include "platform/PlatformTypes.h"
+#include "platform/RectTransform.h"
+#include "platform/RenderSettings.h"
+#include "platform/SceneFormat.h"
+#include "platform/SceneValues.h"
+#include "platform/SkinnedMeshRenderer.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "platform/TrailRenderer.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace plat {
 
-void registerRenderTypes(TypeRegistry&, AssetDecoders&) {}
+namespace {
+
+namespace fs = std::filesystem;
+
+bool onlyKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& where, std::string& error) {
+    for (auto& [k, v] : j.items()) {
+        bool known = false;
+        for (const char* a : allowed) known = known || k == a;
+        if (!known) {
+            error = where + "unknown key '" + k + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Reads a value of a scene field type (colours as "#RRGGBB" or [r, g, b, a], vectors as lists).
+template <class T> bool readAs(const Json& j, T& out, const std::string& where, std::string& error) {
+    ValueReader r;
+    r.where = where;
+    std::string err = readValue(valueTypeOf<T>(), &out, j, r);
+    if (!err.empty()) error = where + err;
+    return err.empty();
+}
+
+/// A file next to the scene, else under the project's folder.
+bool findFile(const std::string& name, const std::string& folder, std::string& out, std::string& error) {
+    fs::path file = name;
+    std::vector<fs::path> tries = {file};
+    if (file.is_relative()) tries = {fs::path(folder) / file, fs::path(NV_SOURCE_DIR) / file};
+    for (const fs::path& p : tries)
+        if (fs::exists(p)) return out = p.string(), true;
+    error = "file '" + name + "' not found";
+    return false;
+}
+
+// ---- textures -----------------------------------------------------------------------------------------
+
+std::shared_ptr<Texture> textureFrom(const Json& d, const std::string& folder, const std::string& where, std::string& error,
+                                     std::initializer_list<const char*> extraKeys = {}) {
+    if (!d.is_object()) {
+        error = where + "expected a texture: {\"file\": ...}, {\"color\": ...} or {\"renderTarget\": [w, h]}";
+        return nullptr;
+    }
+    for (auto& [k, v] : d.items()) {
+        bool known = false;
+        for (const char* a : {"name", "type", "file", "color", "width", "height", "renderTarget", "filter", "wrap"}) known = known || k == a;
+        for (const char* a : extraKeys) known = known || k == a;
+        if (!known) {
+            error = where + "unknown key '" + k + "'";
+            return nullptr;
+        }
+    }
+    std::shared_ptr<Texture> t;
+    if (d.contains("file")) {
+        std::string path;
+        if (!d["file"].is_string()) return error = where + "'file' expects a path", nullptr;
+        if (!findFile(d["file"].get<std::string>(), folder, path, error)) return error = where + error, nullptr;
+        t = Texture::fromFile(path);
+    } else if (d.contains("renderTarget")) {
+        Vec2 size{0.f};
+        if (!readAs(d["renderTarget"], size, where + "renderTarget: ", error)) return nullptr;
+        t = Texture::renderTarget(static_cast<int>(size.x), static_cast<int>(size.y));
+    } else {
+        Color c = Color::white;
+        int w = 4, h = 4;
+        if (d.contains("color") && !readAs(d["color"], c, where + "color: ", error)) return nullptr;
+        if (d.contains("width") && !readAs(d["width"], w, where + "width: ", error)) return nullptr;
+        if (d.contains("height") && !readAs(d["height"], h, where + "height: ", error)) return nullptr;
+        // A plain colour needs no more than a few pixels, whatever size the sprite claims.
+        t = Texture::solid(c, std::clamp(w, 1, 4), std::clamp(h, 1, 4));
+    }
+    if (d.contains("filter")) {
+        if (d["filter"] == "point") t->filter = TextureFilter::Point;
+        else if (d["filter"] == "bilinear") t->filter = TextureFilter::Bilinear;
+        else return error = where + "'filter' is \"point\" or \"bilinear\"", nullptr;
+    }
+    if (d.contains("wrap")) {
+        if (d["wrap"] == "repeat") t->wrap = TextureWrap::Repeat;
+        else if (d["wrap"] == "clamp") t->wrap = TextureWrap::Clamp;
+        else return error = where + "'wrap' is \"repeat\" or \"clamp\"", nullptr;
+    }
+    return t;
+}
+
+std::shared_ptr<Asset> decodeTexture(const Json& d, const std::string& folder, std::string& error) {
+    return textureFrom(d, folder, "", error);
+}
+
+// ---- sprites ------------------------------------------------------------------------------------------
+
+std::shared_ptr<Asset> decodeSprite(const Json& d, const std::string& folder, std::string& error) {
+    auto s = std::make_shared<Sprite>();
+    s->texture = textureFrom(d, folder, "", error, {"pixelsPerUnit", "pivot", "uvRect", "pixelSize"});
+    if (!s->texture) return nullptr;
+    if (d.contains("pixelsPerUnit") && !readAs(d["pixelsPerUnit"], s->pixelsPerUnit, "pixelsPerUnit: ", error)) return nullptr;
+    if (d.contains("pivot") && !readAs(d["pivot"], s->pivot, "pivot: ", error)) return nullptr;
+    if (d.contains("uvRect") && !readAs(d["uvRect"], s->uvRect, "uvRect: ", error)) return nullptr;
+    if (d.contains("pixelSize") && !readAs(d["pixelSize"], s->pixelSize, "pixelSize: ", error)) return nullptr;
+    // A plain colour sprite has the size the declaration gives, not its texture's few pixels.
+    if (!d.contains("file") && s->pixelSize == Vec2(0.f)) {
+        int w = 100, h = 100;
+        if (d.contains("width")) w = d["width"].get<int>();
+        if (d.contains("height")) h = d["height"].get<int>();
+        s->pixelSize = {float(w), float(h)};
+    }
+    if (!(s->pixelsPerUnit > 0.f)) return error = "'pixelsPerUnit' must be above 0", nullptr;
+    return s;
+}
+
+// ---- materials ----------------------------------------------------------------------------------------
+
+std::shared_ptr<Asset> decodeMaterial(const Json& d, const std::string& folder, std::string& error) {
+    if (!onlyKeys(d, {"name", "type", "shader", "blend", "renderQueue", "color", "colors", "floats", "textures", "offsets", "scales"}, "", error))
+        return nullptr;
+    auto m = std::make_shared<Material>();
+    if (d.contains("shader")) {
+        if (!d["shader"].is_string()) return error = "'shader' expects a name", nullptr;
+        m->shader = d["shader"].get<std::string>();
+    }
+    if (d.contains("blend")) {
+        if (d["blend"] == "opaque") m->blend = BlendMode::Opaque;
+        else if (d["blend"] == "alpha") m->blend = BlendMode::Alpha, m->renderQueue = 3000;
+        else if (d["blend"] == "additive") m->blend = BlendMode::Additive, m->renderQueue = 3000;
+        else return error = "'blend' is \"opaque\", \"alpha\" or \"additive\"", nullptr;
+    }
+    if (d.contains("renderQueue") && !readAs(d["renderQueue"], m->renderQueue, "renderQueue: ", error)) return nullptr;
+    if (d.contains("color")) {
+        Color c;
+        if (!readAs(d["color"], c, "color: ", error)) return nullptr;
+        m->setColor("_Color", c);
+    }
+    auto table = [&](const char* key, auto&& each) {
+        if (!d.contains(key)) return true;
+        if (!d[key].is_object()) return error = std::string("'") + key + "' expects an object of property values", false;
+        for (auto& [name, v] : d[key].items())
+            if (!each(name, v, std::string(key) + "/" + name + ": ")) return false;
+        return true;
+    };
+    bool ok = table("colors", [&](const std::string& n, const Json& v, const std::string& at) {
+                  Color c;
+                  return readAs(v, c, at, error) && (m->setColor(n, c), true);
+              }) &&
+              table("floats", [&](const std::string& n, const Json& v, const std::string& at) {
+                  float f = 0.f;
+                  return readAs(v, f, at, error) && (m->setFloat(n, f), true);
+              }) &&
+              table("textures", [&](const std::string& n, const Json& v, const std::string& at) {
+                  auto t = textureFrom(v, folder, at, error);
+                  return t && (m->setTexture(n, t), true);
+              }) &&
+              table("offsets", [&](const std::string& n, const Json& v, const std::string& at) {
+                  Vec2 o{0.f};
+                  return readAs(v, o, at, error) && (m->setTextureOffset(n, o), true);
+              }) &&
+              table("scales", [&](const std::string& n, const Json& v, const std::string& at) {
+                  Vec2 s{1.f};
+                  return readAs(v, s, at, error) && (m->setTextureScale(n, s), true);
+              });
+    return ok ? m : nullptr;
+}
+
+// ---- meshes -------------------------------------------------------------------------------------------
+
+std::shared_ptr<Asset> decodeMesh(const Json& d, const std::string& folder, std::string& error) {
+    if (!onlyKeys(d, {"name", "type", "primitive", "file", "positions", "normals", "uvs", "indices"}, "", error)) return nullptr;
+    if (d.contains("primitive")) {
+        if (!d["primitive"].is_string()) return error = "'primitive' expects a name", nullptr;
+        auto m = Mesh::primitive(d["primitive"].get<std::string>());
+        if (!m) error = "'primitive' is box, sphere, cylinder, capsule, plane or quad";
+        return m;
+    }
+    if (d.contains("file")) {
+        std::string path;
+        if (!d["file"].is_string()) return error = "'file' expects a path", nullptr;
+        if (!findFile(d["file"].get<std::string>(), folder, path, error)) return nullptr;
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto m = Mesh::fromObj(text.str(), error);
+        if (!m) error = path + ": " + error;
+        return m;
+    }
+    auto m = std::make_shared<Mesh>();
+    std::vector<int> indices;
+    if (!d.contains("positions") || !d.contains("indices")) return error = "a mesh needs a \"primitive\", a \"file\" or \"positions\" and \"indices\"", nullptr;
+    if (!readAs(d["positions"], m->positions, "positions: ", error) || !readAs(d["indices"], indices, "indices: ", error)) return nullptr;
+    if (d.contains("normals") && !readAs(d["normals"], m->normals, "normals: ", error)) return nullptr;
+    if (d.contains("uvs") && !readAs(d["uvs"], m->uvs, "uvs: ", error)) return nullptr;
+    for (int i : indices) {
+        if (i < 0) return error = "indices must not be negative", nullptr;
+        m->indices.push_back(static_cast<std::uint32_t>(i));
+    }
+    if (m->normals.empty()) m->recalculateNormals();
+    if (!m->valid(&error)) return nullptr;
+    return m;
+}
+
+} // namespace
+
+void registerRenderTypes(TypeRegistry& types, AssetDecoders& assets) {
+    types.add<Camera>();
+    types.add<Light>();
+    types.add<RenderSettings>();
+    types.add<MeshFilter>();
+    types.add<MeshRenderer>();
+    types.add<SkinnedMeshRenderer>();
+    types.add<SpriteRenderer>();
+    types.add<LineRenderer>();
+    types.add<TrailRenderer>();
+    types.add<Canvas>();
+    types.add<RectTransform>();
+    types.add<Image>();
+    types.add<Text>();
+    types.add<Button>();
+    types.add<InputField>();
+    types.add<Joystick>();
+    assets.add("material", decodeMaterial);
+    assets.add("mesh", decodeMesh);
+    assets.add("texture", decodeTexture);
+    assets.add("sprite", decodeSprite);
+}
 
 } // namespace plat

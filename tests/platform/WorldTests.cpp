@@ -275,6 +275,11 @@ struct TimingCase {
     int dueFrame; // -1: never within the frames run
 };
 
+std::string timingName(const ::testing::TestParamInfo<TimingCase>& info) {
+    static const char* const names[] = {"scale_1", "scale_1_6", "scale_0_01", "scale_0"};
+    return names[info.index];
+}
+
 class WaitTiming : public WorldTest, public ::testing::WithParamInterface<TimingCase> {};
 
 TEST_P(WaitTiming, TwoSecondWaitLandsOnTheFrameWhereItIsDue) {
@@ -297,7 +302,8 @@ TEST_P(WaitTiming, TwoSecondWaitLandsOnTheFrameWhereItIsDue) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, WaitTiming,
                          ::testing::Values(TimingCase{1.f, 120}, TimingCase{1.6f, 75}, TimingCase{0.01f, 12000},
-                                           TimingCase{0.f, -1}));
+                                           TimingCase{0.f, -1}),
+                         timingName);
 
 TEST_F(WorldTest, RepeatingCallsAndCancel) {
     GameObject& o = make("O");

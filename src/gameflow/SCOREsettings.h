@@ -1,0 +1,24 @@
+// The score panel's content switch: shows the score box of the challenge being played, and the panel's
+// reload and menu buttons.
+#pragma once
+
+#include "platform/Component.h"
+
+class SCOREsettings : public plat::Component {
+public:
+    static constexpr const char* kTypeName = "SCOREsettings";
+
+    plat::Ref<plat::GameObject> ICEfieldbox;
+    plat::Ref<plat::GameObject> PackICEbox;
+    plat::Ref<plat::GameObject> MINEfieldbox;
+
+    static void describe(plat::ClassBuilder<SCOREsettings>& c);
+
+    /// Loads the active scene again.
+    void LoadLevelRELOADsc();
+    /// Loads "MenuMain".
+    void LoadLevelMainMenusc();
+
+protected:
+    void onCreate() override;
+};

@@ -1,0 +1,276 @@
+// The sinking timeline: the chain of delayed stages and its three timed sequences.
+#include "liner/SINKcontrol.h"
+
+#include "gameflow/IcebergMaterialDistanceFade.h"
+#include "liner/Fanrotate.h"
+#include "liner/SinkSpeed.h"
+#include "liner/TouchSpriteRotationController.h"
+#include "liner/UserControl.h"
+#include "liner/ViewControls.h"
+#include "liner/WaterPump.h"
+#include "platform/Audio.h"
+#include "platform/AudioClip.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Rigidbody.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "world/FADEout.h"
+#include "world/SplashActivator.h"
+
+#include <string>
+
+using namespace plat;
+
+namespace {
+
+void show(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.get()) g->setActive(on);
+}
+
+template <class T> T* componentOf(const Ref<GameObject>& o) {
+    GameObject* g = o.get();
+    return g ? g->getComponent<T>() : nullptr;
+}
+
+} // namespace
+
+void SINKcontrol::describe(ClassBuilder<SINKcontrol>& c) {
+    c.field("MainControl", &SINKcontrol::MainControl)
+        .field("TouchSprite", &SINKcontrol::TouchSprite)
+        .field("NORVESSA3", &SINKcontrol::NORVESSA3)
+        .field("Wake", &SINKcontrol::Wake)
+        .field("SPLASHER", &SINKcontrol::SPLASHER)
+        .field("LightsGlow", &SINKcontrol::LightsGlow)
+        .field("iceChecker", &SINKcontrol::iceChecker)
+        .field("FireWorkStaff", &SINKcontrol::FireWorkStaff)
+        .field("BANDWorkStaff", &SINKcontrol::BANDWorkStaff)
+        .field("FireworkButton", &SINKcontrol::FireworkButton)
+        .field("Sinking", &SINKcontrol::Sinking)
+        .field("SmokeHISS", &SINKcontrol::SmokeHISS)
+        .field("LongSmoke", &SINKcontrol::LongSmoke)
+        .field("minDeployDelay", &SINKcontrol::minDeployDelay)
+        .field("maxDeployDelay", &SINKcontrol::maxDeployDelay)
+        .field("WaterPumps", &SINKcontrol::WaterPumps)
+        .field("ViewControlsCanvas", &SINKcontrol::ViewControlsCanvas)
+        .field("PROPELAS", &SINKcontrol::PROPELAS)
+        .field("TIMEXbutton", &SINKcontrol::TIMEXbutton)
+        .field("SOS", &SINKcontrol::SOS)
+        .field("BellWarning", &SINKcontrol::BellWarning)
+        .field("SeaSounds", &SINKcontrol::SeaSounds)
+        .field("EarlyChatter", &SINKcontrol::EarlyChatter)
+        .field("ActionCamBut", &SINKcontrol::ActionCamBut)
+        .field("BridgeButton", &SINKcontrol::BridgeButton)
+        .op("StartSink", &SINKcontrol::StartSink)
+        .op("FadeWake", &SINKcontrol::FadeWake)
+        .op("EnableLongSmoke", &SINKcontrol::EnableLongSmoke)
+        .op("DisableColliders", &SINKcontrol::DisableColliders)
+        .op("TakeOnWater", &SINKcontrol::TakeOnWater)
+        .op("EnablePeopleFW", &SINKcontrol::EnablePeopleFW)
+        .op("EnableFireWork", &SINKcontrol::EnableFireWork)
+        .op("BandPlay", &SINKcontrol::BandPlay)
+        .op("DisableCAPviews", &SINKcontrol::DisableCAPviews)
+        .op("DisableFireWork", &SINKcontrol::DisableFireWork)
+        .op("SOSsound", &SINKcontrol::SOSsound)
+        .op("SOSsound2", &SINKcontrol::SOSsound2)
+        .op("SplasherOFF", &SINKcontrol::SplasherOFF);
+}
+
+void SINKcontrol::onCreate() {
+    World& w = world();
+    ViewControlsCanvas = w.find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    FireWorkStaff = w.find("CROWD.WALKERS -  STAFF(SPECIAL)");
+    show(FireWorkStaff, false);
+    BANDWorkStaff = w.find("CROWD.WALKERS -  BAND(SPECIAL)");
+    show(BANDWorkStaff, false);
+    FireworkButton = w.find("ROCKET");
+    show(FireworkButton, false);
+    TIMEXbutton = w.find("TIMEZ2");
+    show(TIMEXbutton, false);
+    ActionCamBut = w.find("ActionCambutton");
+    BridgeButton = w.find("NextViewBridge");
+}
+
+void SINKcontrol::onStart() {
+    Sinking = false;
+    World& w = world();
+    SPLASHER = w.find("SPLASH.activator");
+    MainControl = w.find("NORVESSA.MAIN.CONTROL");
+    NORVESSA3 = w.find("Norvessa3");
+    TouchSprite = w.find("TOUCH CONTROLER" + std::string(37, '.'));
+    Wake = w.find("Hull.Wake.Main");
+    LightsGlow = w.find("GenrelLighting (first)");
+    iceChecker = componentOf<IcebergMaterialDistanceFade>(TouchSprite);
+    BellWarning = w.find("Bell.warning");
+    // These belong to every liner scene that holds the coordinator; say which one a scene lacks.
+    for (auto [ref, name] : {std::pair{&MainControl, "NORVESSA.MAIN.CONTROL"}, {&NORVESSA3, "Norvessa3"},
+                             {&TouchSprite, "TOUCH CONTROLER"}, {&Wake, "Hull.Wake.Main"}})
+        if (!*ref) log().warning(std::string("SINKcontrol: scene object \"") + name + "\" not found");
+    callLater("SplasherOFF", 0.2);
+    for (auto& p : PROPELAS) show(p, false);
+}
+
+void SINKcontrol::SplasherOFF() {
+    show(SPLASHER, false);
+    show(LightsGlow, true);
+}
+
+void SINKcontrol::play(const Clips& clips, float minVolume, float maxVolume) {
+    if (clips.empty()) return;
+    auto clip = randomClip(clips, random());
+    audio().playClipAtPoint(clip, transform().position(), random().range(minVolume, maxVolume));
+}
+
+void SINKcontrol::seaSound() { play(SeaSounds, 0.07f, 0.1f); }
+void SINKcontrol::earlyChatter() { play(EarlyChatter, 0.03f, 0.05f); }
+
+void SINKcontrol::StartSink() {
+    Sinking = true;
+    callLater("FadeWake", 20.0);
+    seaSound();
+    if (auto* wheel = componentOf<TouchSpriteRotationController>(TouchSprite)) wheel->AllSptop();
+    show(TIMEXbutton, true);
+    show(BellWarning, false);
+}
+
+void SINKcontrol::FadeWake() {
+    if (auto* fade = componentOf<FADEout>(Wake)) fade->StartFAD();
+    callLater("EnableLongSmoke", 20.0);
+}
+
+void SINKcontrol::EnableLongSmoke() {
+    for (auto& s : LongSmoke) show(s, true);
+    callLater("DisableColliders", 30.0);
+    seaSound();
+    callLater("SOSsound", random().range(2.f, 10.f));
+    if (auto* wheel = componentOf<TouchSpriteRotationController>(TouchSprite)) wheel->SetpumpButton();
+}
+
+void SINKcontrol::DisableColliders() {
+    show(SPLASHER, true);
+    show(LightsGlow, false);
+    if (GameObject* main = MainControl.get()) {
+        if (auto* box = main->getComponent<BoxCollider>()) box->setEnabled(false);
+        if (auto* body = main->getComponent<Rigidbody>()) {
+            body->useGravity = false;
+            body->isKinematic = true;
+        }
+        if (auto* uc = main->getComponent<UserControl>()) {
+            uc->StopAllparticals();
+            uc->SoundRepeat = false;
+            uc->setEnabled(false);
+        }
+    }
+    callLater("TakeOnWater", 15.0);
+    startSequence(HISSstart());
+    seaSound();
+}
+
+void SINKcontrol::TakeOnWater() {
+    if (auto* splash = gameObject().getComponent<SplashActivator>()) splash->StartWaveChecks();
+    auto* wheel = componentOf<TouchSpriteRotationController>(TouchSprite);
+    if (wheel && !wheel->PumpsON) wheel->SetpumpButton();
+    if (auto* pitch = componentOf<Fanrotate>(NORVESSA3)) pitch->setEnabled(true);
+    if (auto* sink = componentOf<SinkSpeed>(NORVESSA3)) sink->setEnabled(true);
+    show(Wake, false);
+    if (auto* tracker = iceChecker.get()) tracker->setEnabled(false);
+    callLater("EnablePeopleFW", 38.0);
+    for (auto& p : PROPELAS) show(p, true);
+    seaSound();
+    earlyChatter();
+}
+
+void SINKcontrol::EnablePeopleFW() {
+    startSequence(STOPpumpsRoutine());
+    show(FireWorkStaff, true);
+    callLater("EnableFireWork", 80.0);
+    callLater("SOSsound", random().range(2.f, 15.f));
+    // Drawn from 1, 2 and 3: the pumps start by themselves one time in three.
+    if (random().range(1, 4) == 1)
+        if (auto* wheel = componentOf<TouchSpriteRotationController>(TouchSprite)) wheel->StartPumps();
+    seaSound();
+    earlyChatter();
+}
+
+void SINKcontrol::EnableFireWork() {
+    show(FireworkButton, true);
+    callLater("DisableCAPviews", 59.0);
+    startSequence(STOPpumpsRoutineNOW());
+    show(TIMEXbutton, false);
+    time().setTimeScale(1.f);
+    callLater("BandPlay", 40.0);
+}
+
+void SINKcontrol::BandPlay() { show(BANDWorkStaff, true); }
+
+void SINKcontrol::DisableCAPviews() {
+    callLater("DisableFireWork", 58.0);
+    if (auto* views = componentOf<ViewControls>(ViewControlsCanvas)) views->GoToRotateCam();
+}
+
+void SINKcontrol::DisableFireWork() {
+    show(FireworkButton, false);
+    show(BridgeButton, false);
+    if (auto* views = componentOf<ViewControls>(ViewControlsCanvas)) views->GoToRotateCam();
+    show(ActionCamBut, false);
+}
+
+void SINKcontrol::SOSsound() {
+    if (!SOS.empty()) {
+        play(SOS, 0.3f, 0.6f);
+        callLater("SOSsound2", 6.3);
+    }
+    seaSound();
+}
+
+void SINKcontrol::SOSsound2() {
+    play(SOS, 0.2f, 0.4f);
+    seaSound();
+}
+
+Sequence SINKcontrol::HISSstart() {
+    co_await Wait{static_cast<double>(random().range(120, 160))}; // whole seconds 120 to 159
+    Objects remaining;
+    for (auto& vent : SmokeHISS) {
+        if (vent) remaining.push_back(vent);
+        else log().warning("SINKcontrol: an empty entry of SmokeHISS is skipped");
+    }
+    while (!remaining.empty()) {
+        co_await Wait{random().range(minDeployDelay, maxDeployDelay)};
+        auto i = static_cast<std::size_t>(random().range(0, static_cast<int>(remaining.size())));
+        show(remaining[i], true);
+        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+Sequence SINKcontrol::STOPpumpsRoutine() {
+    return stopPumps("STOP  PUMPS  ROUTINE STARTED!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!", 32.f, 65.f);
+}
+
+Sequence SINKcontrol::STOPpumpsRoutineNOW() {
+    return stopPumps("STOP  PUMPS NOW ROUTINE STARTED!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!", 6.f, 10.f);
+}
+
+Sequence SINKcontrol::stopPumps(const char* startLine, float minPause, float maxPause) {
+    log().info(startLine);
+    co_await Wait{10.0};
+    for (std::size_t i = 0; i < WaterPumps.size(); i += 2) {
+        stopPump(i);
+        if (i + 1 < WaterPumps.size()) stopPump(i + 1);
+        co_await Wait{random().range(minPause, maxPause)};
+    }
+}
+
+void SINKcontrol::stopPump(std::size_t i) {
+    GameObject* o = WaterPumps[i].get();
+    if (!o) {
+        log().warning("SINKcontrol: pump " + std::to_string(i) + " of WaterPumps is empty; skipped");
+        return;
+    }
+    if (auto* pump = o->getComponent<WaterPump>()) {
+        pump->StopPump();
+        log().info("STOP PUMP -> " + o->name());
+    }
+}

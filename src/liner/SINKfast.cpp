@@ -1,0 +1,38 @@
+// Later stage marker: the fastest pitch, and the lists it hides and shows.
+#include "liner/SINKfast.h"
+
+#include "liner/SinkStages.h"
+#include "platform/Audio.h"
+#include "platform/AudioClip.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+
+using namespace plat;
+
+void SINKfast::describe(ClassBuilder<SINKfast>& c) {
+    c.field("NORVESSA3", &SINKfast::NORVESSA3)
+        .field("Once", &SINKfast::Once)
+        .field("Soundlevel", &SINKfast::Soundlevel)
+        .field("playsound", &SINKfast::playsound)
+        .field("DestroyList", &SINKfast::DestroyList)
+        .field("EnableList", &SINKfast::EnableList);
+}
+
+void SINKfast::onStart() {
+    Once = true;
+    NORVESSA3 = world().find("Norvessa3");
+    sinkstages::hideOwnMesh(*this);
+    sinkstages::showAll(EnableList, false);
+}
+
+void SINKfast::onTriggerEnter(const Contact& contact) {
+    if (!Once || !contact.compareTag("OceanSurface")) return;
+    Once = false;
+    log().info("SINKFAST ACTIVATED & START REFLECTION FADE");
+    sinkstages::setGrowth(NORVESSA3.get(), 4.3e-7f, 5.6e-5f, log());
+    audio().playClipAtPoint(randomClip(playsound, random()), transform().position(), Soundlevel);
+    sinkstages::showAll(DestroyList, false); // this stage hides its list rather than removing it
+    sinkstages::showAll(EnableList, true);
+}

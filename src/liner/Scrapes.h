@@ -1,0 +1,22 @@
+// A hull ice trigger's scrape mark, moved onto the bow and shown when an iceberg grinds past.
+#pragma once
+
+#include "platform/Component.h"
+
+class Scrapes : public plat::Component {
+public:
+    static constexpr const char* kTypeName = "Scrapes";
+
+    plat::Ref<plat::Transform> NorvessaFront; ///< "HullNorvess.Front"
+    plat::Ref<plat::GameObject> ScrapeMark;
+
+    static void describe(plat::ClassBuilder<Scrapes>& c);
+
+    /// Moves the scrape mark onto the bow and shows it 0.5 s later.
+    void ScrapsSet();
+    /// Shows the scrape mark.
+    void DelayScrape();
+
+protected:
+    void onCreate() override;
+};

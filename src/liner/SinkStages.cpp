@@ -1,0 +1,35 @@
+// Shared chores of the hull's stage markers.
+#include "liner/SinkStages.h"
+
+#include "liner/Fanrotate.h"
+#include "liner/SinkSpeed.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/MeshRenderer.h"
+#include "platform/World.h"
+
+namespace sinkstages {
+
+void setGrowth(plat::GameObject* root, float valueSink, float valueTurn, plat::Log& log) {
+    SinkSpeed* sink = root ? root->getComponent<SinkSpeed>() : nullptr;
+    Fanrotate* turn = root ? root->getComponent<Fanrotate>() : nullptr;
+    if (sink) sink->ValueSink = valueSink;
+    if (turn) turn->ValueTurn = valueTurn;
+    if (!sink || !turn) log.warning("Sink stage: \"Norvessa3\" with SinkSpeed and Fanrotate not found, rates unchanged");
+}
+
+void showAll(const std::vector<plat::Ref<plat::GameObject>>& list, bool on) {
+    for (const auto& r : list)
+        if (plat::GameObject* o = r.get()) o->setActive(on);
+}
+
+void destroyAll(const std::vector<plat::Ref<plat::GameObject>>& list, plat::Component& by) {
+    for (const auto& r : list)
+        if (plat::GameObject* o = r.get()) by.world().destroy(o);
+}
+
+void hideOwnMesh(plat::Component& marker) {
+    if (auto* mesh = marker.gameObject().getComponent<plat::MeshRenderer>()) mesh->setEnabled(false);
+}
+
+} // namespace sinkstages

@@ -1,0 +1,115 @@
+// Colliders: box, sphere, capsule, mesh (convex or static triangles) and plane, solid or trigger.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace plat {
+
+class Rigidbody;
+
+enum class ColliderShape { Box, Sphere, Capsule, ConvexMesh, TriangleMesh, Plane };
+
+/// A local axis of an object (a capsule's length runs along it).
+enum class Axis { X, Y, Z };
+
+/// A plain description of a collider's shape in its object's local frame; the object's scale applies on top.
+struct ShapeDesc {
+    ColliderShape shape = ColliderShape::Box;
+    Vec3 center{0.f};
+    Vec3 size{1.f};          ///< box: full edge lengths
+    float radius = 0.5f;     ///< sphere, capsule
+    float height = 2.f;      ///< capsule: end to end, caps included
+    Axis direction = Axis::Y; ///< capsule
+    const std::vector<Vec3>* vertices = nullptr; ///< meshes: points in local space
+    const std::vector<int>* indices = nullptr;   ///< triangle meshes: three per triangle
+    std::uint64_t meshVersion = 0;
+    /// Same shape values (meshes compare by size and version, not point by point).
+    bool sameAs(const ShapeDesc& o) const;
+};
+
+/// The base of every collider. The component's enabled flag is the collider's; `isTrigger` may change at
+/// any time (both take effect at the next step). A collider belongs to the nearest enabled Rigidbody on its
+/// object or an ancestor; without one it is static. Its layer is its object's layer.
+class Collider : public Component {
+public:
+    static constexpr const char* kTypeName = "Collider";
+
+    bool isTrigger = false; ///< overlaps are reported as trigger contacts and nothing is pushed
+
+    /// The body this collider belongs to, or nullptr when it is static.
+    Rigidbody* attachedRigidbody() const;
+    /// The shape the backend builds.
+    virtual ShapeDesc shapeDesc() const = 0;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    template <class T>
+    static void describeCollider(ClassBuilder<T>& c) {
+        c.field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger));
+    }
+};
+
+/// A box of `size` around `center`.
+class BoxCollider : public Collider {
+public:
+    static constexpr const char* kTypeName = "BoxCollider";
+    Vec3 center{0.f};
+    Vec3 size{1.f};
+    static void describe(ClassBuilder<BoxCollider>& c);
+    ShapeDesc shapeDesc() const override;
+};
+
+/// A sphere; under a non-uniform scale it takes the largest axis.
+class SphereCollider : public Collider {
+public:
+    static constexpr const char* kTypeName = "SphereCollider";
+    Vec3 center{0.f};
+    float radius = 0.5f;
+    static void describe(ClassBuilder<SphereCollider>& c);
+    ShapeDesc shapeDesc() const override;
+};
+
+/// A capsule `height` long end to end (never shorter than its diameter) along `direction`.
+class CapsuleCollider : public Collider {
+public:
+    static constexpr const char* kTypeName = "CapsuleCollider";
+    Vec3 center{0.f};
+    float radius = 0.5f;
+    float height = 2.f;
+    Axis direction = Axis::Y;
+    static void describe(ClassBuilder<CapsuleCollider>& c);
+    ShapeDesc shapeDesc() const override;
+};
+
+/// A mesh: the convex hull of `vertices` when `convex`, else the triangles of `indices` (static and
+/// kinematic bodies only; on a dynamic body the hull is used and a warning logged).
+class MeshCollider : public Collider {
+public:
+    static constexpr const char* kTypeName = "MeshCollider";
+    bool convex = false;
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+    static void describe(ClassBuilder<MeshCollider>& c);
+    ShapeDesc shapeDesc() const override;
+    /// Replaces the mesh; use this (not the fields) when changing a mesh at run time.
+    void setMesh(std::vector<Vec3> points, std::vector<int> triangles);
+
+private:
+    std::uint64_t meshVersion_ = 0;
+};
+
+/// An endless plane through the object's origin, facing its up axis. Solid below: a ray from underneath
+/// does not hit it. On a body it is a 1000 × 1000 slab.
+class PlaneCollider : public Collider {
+public:
+    static constexpr const char* kTypeName = "PlaneCollider";
+    static void describe(ClassBuilder<PlaneCollider>& c);
+    ShapeDesc shapeDesc() const override;
+};
+
+} // namespace plat

@@ -1,0 +1,104 @@
+// Materials: a shader by name and named colour, float and texture properties, plus per-renderer overrides.
+#pragma once
+
+#include "platform/Asset.h"
+#include "platform/Color.h"
+#include "platform/Math.h"
+#include "platform/Texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace plat {
+
+/// How a material's colour meets what is already drawn.
+enum class BlendMode { Opaque, Alpha, Additive };
+
+/// A texture property's sampling offset and scale (tiling).
+struct TextureTransform {
+    Vec2 offset{0.f};
+    Vec2 scale{1.f};
+};
+
+/// Named values that one renderer lays over its materials without copying them.
+class MaterialPropertyBlock {
+public:
+    void setColor(std::string_view name, Color c);
+    void setFloat(std::string_view name, float v);
+    void setTexture(std::string_view name, std::shared_ptr<Texture> t);
+    std::optional<Color> color(std::string_view name) const;
+    std::optional<float> floatValue(std::string_view name) const;
+    std::shared_ptr<Texture> texture(std::string_view name) const;
+    bool empty() const { return colors_.empty() && floats_.empty() && textures_.empty(); }
+    void clear();
+
+private:
+    std::vector<std::pair<std::string, Color>> colors_;
+    std::vector<std::pair<std::string, float>> floats_;
+    std::vector<std::pair<std::string, std::shared_ptr<Texture>>> textures_;
+};
+
+/// Shaders the renderers know: "Standard" (lit), "Unlit", "Sprite", "Skybox", "Line", "Particle", "UI".
+/// An unknown shader name draws as "Standard".
+class Material : public Asset {
+public:
+    explicit Material(std::string shaderName = "Standard") : shader(std::move(shaderName)) {}
+
+    std::string shader;
+    BlendMode blend = BlendMode::Opaque;
+    /// Drawing order among transparent materials; lower first (opaque materials ignore it).
+    int renderQueue = 2000;
+
+    // ---- the main colour and texture -------------------------------------------------------------------
+    /// "_BaseColor" when the material has one, else "_Color" (white when it has neither).
+    Color color() const;
+    /// Writes "_BaseColor" when the material has one, else "_Color".
+    void setColor(Color c);
+    /// "_BaseMap" when the material has one, else "_MainTex".
+    std::shared_ptr<Texture> mainTexture() const;
+    void setMainTexture(std::shared_ptr<Texture> t);
+    /// The name of the main texture property ("_BaseMap" or "_MainTex").
+    std::string_view mainTextureName() const;
+
+    // ---- named properties ------------------------------------------------------------------------------
+    void setColor(std::string_view name, Color c);
+    /// The colour of `name`, or `fallback` when the material has none.
+    Color getColor(std::string_view name, Color fallback = Color::white) const;
+    bool hasColor(std::string_view name) const;
+    void setFloat(std::string_view name, float v);
+    float getFloat(std::string_view name, float fallback = 0.f) const;
+    bool hasFloat(std::string_view name) const;
+    void setTexture(std::string_view name, std::shared_ptr<Texture> t);
+    std::shared_ptr<Texture> getTexture(std::string_view name) const;
+    bool hasTexture(std::string_view name) const;
+    void setTextureOffset(std::string_view name, Vec2 offset);
+    Vec2 getTextureOffset(std::string_view name) const;
+    void setTextureScale(std::string_view name, Vec2 scale);
+    Vec2 getTextureScale(std::string_view name) const;
+    /// Any property (colour, float or texture) of that name.
+    bool hasProperty(std::string_view name) const;
+
+    /// A copy with every property, named "<name> (Instance)".
+    std::shared_ptr<Material> clone() const;
+    /// Changes with every write, so that backends can cache what they derive from a material.
+    std::uint64_t version() const { return version_; }
+    bool transparent() const { return blend != BlendMode::Opaque; }
+
+    const std::vector<std::pair<std::string, Color>>& colors() const { return colors_; }
+    const std::vector<std::pair<std::string, float>>& floats() const { return floats_; }
+    const std::vector<std::pair<std::string, std::shared_ptr<Texture>>>& textures() const { return textures_; }
+
+private:
+    std::vector<std::pair<std::string, Color>> colors_;
+    std::vector<std::pair<std::string, float>> floats_;
+    std::vector<std::pair<std::string, std::shared_ptr<Texture>>> textures_;
+    std::vector<std::pair<std::string, TextureTransform>> transforms_;
+    std::uint64_t version_ = 1;
+};
+
+} // namespace plat

@@ -1,0 +1,55 @@
+// Images the renderer samples: picture files, generated pixels, and render targets that cameras draw into.
+#pragma once
+
+#include "platform/Asset.h"
+#include "platform/Color.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+enum class TextureFilter { Point, Bilinear };
+enum class TextureWrap { Repeat, Clamp };
+
+class Texture : public Asset {
+public:
+    /// A texture read from a PNG or JPEG file when a renderer first needs it (the null renderer never does).
+    static std::shared_ptr<Texture> fromFile(std::string path);
+    /// A texture of RGBA8 pixels, rows from the top; a size that does not match the pixels gives 1x1 white.
+    static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    /// A small texture of one colour.
+    static std::shared_ptr<Texture> solid(Color c, int width = 4, int height = 4);
+    /// A texture that cameras draw into (width and height at least 1).
+    static std::shared_ptr<Texture> renderTarget(int width, int height);
+
+    /// Size in pixels; 0 for a file that no renderer has read yet.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& file() const { return file_; }
+    bool isRenderTarget() const { return renderTarget_; }
+    /// RGBA8 rows from the top; empty for files and render targets.
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    /// Replaces the pixels (a file texture becomes a pixel texture); a mismatched size is refused.
+    bool setPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    /// Resizes a render target (its old content is lost); ignored for other textures.
+    void resize(int width, int height);
+    /// Changes whenever the pixels or the size change, so that backends know to upload again.
+    std::uint64_t version() const { return version_; }
+    /// Backends: the size of a file they have read.
+    void setDecodedSize(int width, int height) { width_ = width, height_ = height; }
+
+    TextureFilter filter = TextureFilter::Bilinear;
+    TextureWrap wrap = TextureWrap::Repeat;
+
+private:
+    std::string file_;
+    std::vector<std::uint8_t> pixels_;
+    int width_ = 0, height_ = 0;
+    bool renderTarget_ = false;
+    std::uint64_t version_ = 1;
+};
+
+} // namespace plat

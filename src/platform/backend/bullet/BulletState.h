@@ -1,0 +1,232 @@
+// Platform-internal: the Bullet objects and records of the Bullet physics backend, shared by its source files.
+//
+// Sections: conversions; records; pair tracking; the backend state.
+#pragma once
+
+#include "platform/Collider.h"
+#include "platform/Contact.h"
+#include "platform/Joint.h"
+#include "platform/Physics.h"
+#include "platform/Ref.h"
+#include "platform/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace plat {
+class World;
+class GameObject;
+}
+
+namespace plat::bullet {
+
+// ---- conversions ----------------------------------------------------------------------------------------
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+
+/// The key of a component in the backend's tables: its slot index and generation.
+std::uint64_t slotKey(const Component& c);
+
+// ---- records --------------------------------------------------------------------------------------------
+
+struct BodyRec;
+struct ColliderRec;
+
+/// What a Bullet collision object's user pointer names; the pair filter and the queries read it.
+struct ObjectTag {
+    BodyRec* body = nullptr;         ///< a body's own object (its compound of solid colliders)
+    ColliderRec* collider = nullptr; ///< a static or trigger collider's own object
+    std::uint64_t owner = 0;         ///< serial of the body it belongs to; 0: static
+    std::uint32_t layers = 0;        ///< layer bits of its colliders
+    std::uint32_t collidesWith = 0;  ///< the layers those collide with
+    bool trigger = false;
+    bool plane = false;              ///< an endless static plane: rays take it analytically
+};
+
+/// The shape values a collider was built from.
+struct ShapeKey {
+    ShapeDesc desc;   ///< pointers cleared
+    std::size_t vertexCount = 0, indexCount = 0;
+    Vec3 scale{1.f};
+    bool trigger = false;
+    bool onBody = false, onDynamicBody = false;
+    bool operator==(const ShapeKey& o) const;
+};
+
+struct ColliderRec {
+    Ref<Collider> ref;
+    Ref<GameObject> object;
+    std::uint64_t serial = 0, slot = 0;
+    BodyRec* owner = nullptr;   ///< the body whose shape or triggers hold it
+    bool built = false;
+    ShapeKey key;
+    int layer = 0;
+    bool concave = false;
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionShape> shape;     ///< nullptr when the values could not make a shape
+    btTransform offset = btTransform::getIdentity(); ///< the shape's frame in its object's unscaled frame
+    // A solid collider of a body is a child of the body's compound at `local`; any other has its own object.
+    bool inCompound = false;
+    int childIndex = -1;
+    btTransform local = btTransform::getIdentity();
+    Vec3 relPos{0.f};
+    Quat relRot = identityQuat();
+    std::unique_ptr<btCollisionObject> own;
+    ObjectTag tag;
+    Vec3 lastPos{0.f};
+    Quat lastRot = identityQuat();
+};
+
+struct BodyRec {
+    Ref<Rigidbody> ref;
+    Ref<GameObject> object;
+    std::uint64_t serial = 0, slot = 0;
+    std::unique_ptr<btEmptyShape> empty;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRec*> children; ///< solid colliders, in compound order
+    bool shapeDirty = true;
+    bool kinematic = false;
+    float mass = 1.f;
+    bool continuous = true;
+    bool freezeRotation = false;
+    bool activeBeforeStep = false;
+    Vec3 preStepVelocity{0.f};
+    Vec3 lastPos{0.f};
+    Quat lastRot = identityQuat();
+    ObjectTag tag;
+};
+
+struct JointRec {
+    Ref<Joint> ref;
+    std::uint64_t serial = 0, slot = 0;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyRec* a = nullptr;
+    BodyRec* b = nullptr;
+    JointDesc desc;
+    bool warned = false;
+};
+
+// ---- pair tracking --------------------------------------------------------------------------------------
+
+/// One side of a touching pair, as the hooks are told about it.
+struct PairSide {
+    Ref<Collider> collider;
+    Ref<GameObject> object;
+    Ref<Rigidbody> body;
+    Ref<GameObject> bodyObject;
+    std::string tag;
+    Vec3 velocity{0.f};
+};
+
+struct PairKey {
+    std::uint64_t a = 0, b = 0; ///< collider serials, a < b
+    bool trigger = false;
+    auto operator<=>(const PairKey&) const = default;
+};
+
+struct PairState {
+    PairSide a, b;
+    std::vector<ContactPoint> points; ///< as side a sees them (normals point from b toward a)
+    std::uint64_t seen = 0;           ///< the last contact pass that found it touching
+    bool entering = false;            ///< it started touching in that pass
+};
+
+// ---- the backend state ----------------------------------------------------------------------------------
+
+/// Only lets through pairs with a body on at least one side, of different bodies, on colliding layers.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+/// The dynamics world, opened up so the contact pass can skip the predictive (swept) manifolds.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    /// The manifolds of this step's swept contacts, sorted.
+    std::vector<const btPersistentManifold*> predictiveManifolds() const;
+};
+
+struct BulletState {
+    explicit BulletState(Physics& physics);
+    ~BulletState();
+    BulletState(const BulletState&) = delete;
+    BulletState& operator=(const BulletState&) = delete;
+
+    Physics& physics;
+    World* game = nullptr;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    std::map<std::uint64_t, std::unique_ptr<BodyRec>> bodies;         // by serial: creation order
+    std::map<std::uint64_t, std::unique_ptr<ColliderRec>> colliders;
+    std::map<std::uint64_t, std::unique_ptr<JointRec>> joints;
+    std::unordered_map<std::uint64_t, std::uint64_t> bodyBySlot, colliderBySlot, jointBySlot;
+    std::uint64_t nextSerial = 1;
+    std::uint64_t layerVersion = 0;
+    std::map<PairKey, PairState> pairs;  // touching after the last step
+    std::uint64_t contactStep = 0;
+    std::vector<const ClassInfo*> silent; // component classes that never answer contact hooks
+    std::vector<ColliderRec*> planes;    // static planes, which rays take by their equation
+    bool pending = false;                // something joined since the last bring-up-to-date
+    btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+    bool haveBounds = false;
+
+    // PhysicsBullet.cpp: registry and the step.
+    BodyRec* bodyOf(const Rigidbody* rb);
+    void dropBody(BodyRec& rec);
+    void dropCollider(ColliderRec& rec);
+    void dropJoint(JointRec& rec);
+    void warn(const std::string& message) const;
+
+    // BulletSync.cpp: transforms in, simulation, poses out.
+    /// Brings every record up to date (`full`), or only builds what is new (ray casts between steps); true
+    /// when something was built or dropped.
+    bool sync(bool full);
+    bool syncBody(BodyRec& rec, bool full);
+    bool syncCollider(ColliderRec& rec, bool full);
+    void relayer(ColliderRec& rec, int layer);
+    void teleportBody(BodyRec& rec);
+    void integrate(float dt);
+    void writeBack();
+    void updateBounds();
+    void refreshLayers();
+    void wakeAround(const btCollisionObject& obj);
+
+    // BulletShapes.cpp: shapes, placement, compounds and mass.
+    void createBody(BodyRec& rec, Rigidbody& rb);
+    void applyBodySettings(BodyRec& rec, Rigidbody& rb);
+    void buildCollider(ColliderRec& rec, Collider& c, BodyRec* owner, const ShapeKey& key);
+    void unplace(ColliderRec& rec);
+    void rebuildCompound(BodyRec& rec);
+    void updateMass(BodyRec& rec);
+    void setTagLayers(ObjectTag& tag, std::uint32_t layers);
+
+    // BulletContacts.cpp: contacts after each step.
+    void trackContacts(World& w);
+
+    // BulletQueries.cpp: rays.
+    std::vector<RaycastHit> cast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask, bool triggers,
+                                 bool nearestOnly);
+
+    // BulletJoints.cpp: joints.
+    void syncJoints();
+    void formJoint(JointRec& rec, Joint& j, BodyRec& a, BodyRec* b);
+    void unformJoint(JointRec& rec);
+};
+
+} // namespace plat::bullet

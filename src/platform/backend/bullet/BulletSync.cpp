@@ -1,0 +1,305 @@
+// The Bullet backend's step around the simulation: transforms and values in, forces and drag, poses out.
+//
+// Sections: bringing records up to date; transforms in; forces, gravity and drag; poses out; bounds and waking.
+#include "platform/GameObject.h"
+#include "platform/backend/bullet/BulletState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat::bullet {
+
+namespace {
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+/// The collider object's pose in the body's unscaled frame, from the local values between them (exact, so
+/// that an unchanged hierarchy reads the same every step whatever the body's world pose).
+void relativePose(GameObject& from, GameObject& bodyObject, Vec3& pos, Quat& rot) {
+    pos = Vec3(0.f);
+    rot = identityQuat();
+    if (&from == &bodyObject) return;
+    Mat4 m(1.f);
+    for (GameObject* o = &from; o && o != &bodyObject; o = o->parent()) {
+        m = o->transform().localMatrix() * m;
+        rot = o->transform().localRotation() * rot;
+    }
+    pos = Vec3(m[3]) * bodyObject.transform().lossyScale();
+}
+
+ShapeKey keyFor(const Collider& c, const BodyRec* owner) {
+    ShapeKey k;
+    k.desc = c.shapeDesc();
+    k.vertexCount = k.desc.vertices ? k.desc.vertices->size() : 0;
+    k.indexCount = k.desc.indices ? k.desc.indices->size() : 0;
+    k.desc.vertices = nullptr;
+    k.desc.indices = nullptr;
+    k.scale = c.transform().lossyScale();
+    k.trigger = c.isTrigger;
+    k.onBody = owner != nullptr;
+    // Only a triangle mesh is built differently on a dynamic body (as its hull).
+    k.onDynamicBody = k.desc.shape == ColliderShape::TriangleMesh && owner && !owner->kinematic;
+    return k;
+}
+
+int depthOf(const GameObject& o) {
+    int d = 0;
+    for (const GameObject* p = o.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+} // namespace
+
+// ---- bringing records up to date ------------------------------------------------------------------------
+
+bool BulletState::sync(bool full) {
+    if (!full && !pending) return false;
+    pending = false;
+    bool changed = false;
+    if (layerVersion != physics.layerMatrixVersion()) refreshLayers();
+    for (auto it = bodies.begin(); it != bodies.end();) {
+        BodyRec& rec = *(it++)->second;
+        changed |= syncBody(rec, full);
+    }
+    for (auto it = colliders.begin(); it != colliders.end();) {
+        ColliderRec& rec = *(it++)->second;
+        changed |= syncCollider(rec, full);
+    }
+    for (auto& [s, b] : bodies)
+        if (b->shapeDirty) rebuildCompound(*b), changed = true;
+    if (full)
+        for (auto& [s, b] : bodies) teleportBody(*b);
+    syncJoints();
+    return changed;
+}
+
+bool BulletState::syncBody(BodyRec& rec, bool full) {
+    Rigidbody* rb = rec.ref.get();
+    if (!rb) {
+        dropBody(rec);
+        return true;
+    }
+    if (!rec.body) {
+        createBody(rec, *rb);
+        return true;
+    }
+    if (full) applyBodySettings(rec, *rb);
+    return false;
+}
+
+bool BulletState::syncCollider(ColliderRec& rec, bool full) {
+    Collider* c = rec.ref.get();
+    if (!c) {
+        dropCollider(rec);
+        return true;
+    }
+    if (rec.built && !full) return false;
+    BodyRec* owner = bodyOf(c->attachedRigidbody());
+    ShapeKey key = keyFor(*c, owner);
+    bool rebuilt = false;
+    if (!rec.built || owner != rec.owner || !(key == rec.key)) {
+        buildCollider(rec, *c, owner, key);
+        rebuilt = true;
+    } else if (c->gameObject().layer() != rec.layer) {
+        relayer(rec, c->gameObject().layer());
+    }
+    if (!rec.shape) return rebuilt;
+
+    if (rec.inCompound) {
+        Vec3 p;
+        Quat q;
+        relativePose(c->gameObject(), rec.owner->ref->gameObject(), p, q);
+        if (!rebuilt && p == rec.relPos && q == rec.relRot) return false;
+        rec.relPos = p;
+        rec.relRot = q;
+        rec.local = toBt(p, q) * rec.offset;
+        BodyRec& owner = *rec.owner;
+        if (!owner.shapeDirty && owner.compound && rec.childIndex >= 0) {
+            owner.compound->updateChildTransform(rec.childIndex, rec.local, true);
+            owner.body->activate(true);
+            world.updateSingleAabb(owner.body.get());
+        } else if (!owner.compound) {
+            owner.shapeDirty = true; // a body's own shape moved off its origin: it needs a compound now
+        }
+        return rebuilt;
+    }
+    if (rebuilt || !rec.own) return rebuilt;
+    // ---- transforms in: a static or trigger collider is teleported to its transform.
+    Transform& tr = c->transform();
+    Vec3 p = tr.position();
+    Quat q = tr.rotation();
+    if (p == rec.lastPos && q == rec.lastRot) return false;
+    rec.lastPos = p;
+    rec.lastRot = q;
+    btCollisionObject& o = *rec.own;
+    bool solid = !rec.key.trigger && !rec.owner;
+    if (solid) wakeAround(o); // what rested on it at the old place
+    btTransform t = toBt(p, q) * rec.offset;
+    o.setWorldTransform(t);
+    o.setInterpolationWorldTransform(t);
+    world.updateSingleAabb(&o);
+    if (solid) wakeAround(o);
+    return false;
+}
+
+void BulletState::relayer(ColliderRec& rec, int layer) {
+    rec.layer = layer;
+    if (rec.own) {
+        setTagLayers(rec.tag, 1u << layer);
+        world.refreshBroadphaseProxy(rec.own.get());
+    } else if (rec.inCompound && rec.owner) {
+        setTagLayers(rec.tag, 1u << layer);
+        std::uint32_t layers = 0;
+        for (ColliderRec* c : rec.owner->children) layers |= 1u << c->layer;
+        setTagLayers(rec.owner->tag, layers);
+        world.refreshBroadphaseProxy(rec.owner->body.get());
+        rec.owner->body->activate(true);
+    }
+}
+
+void BulletState::refreshLayers() {
+    layerVersion = physics.layerMatrixVersion();
+    for (auto& [s, c] : colliders)
+        if (c->own) {
+            setTagLayers(c->tag, c->tag.layers);
+            world.refreshBroadphaseProxy(c->own.get());
+        }
+    for (auto& [s, b] : bodies)
+        if (b->body) {
+            setTagLayers(b->tag, b->tag.layers);
+            world.refreshBroadphaseProxy(b->body.get());
+            b->body->activate(true);
+        }
+}
+
+// ---- transforms in --------------------------------------------------------------------------------------
+
+void BulletState::teleportBody(BodyRec& rec) {
+    Rigidbody* rb = rec.ref.get();
+    if (!rb || !rec.body) return;
+    Transform& tr = rb->transform();
+    Vec3 p = tr.position();
+    Quat q = tr.rotation();
+    if (p == rec.lastPos && q == rec.lastRot) return;
+    rec.lastPos = p;
+    rec.lastRot = q;
+    btRigidBody& b = *rec.body;
+    btTransform t = toBt(p, q);
+    b.setWorldTransform(t);
+    // A kinematic body keeps the pose it had after the last step here, so that Bullet derives its velocity.
+    if (!rec.kinematic) b.setInterpolationWorldTransform(t);
+    b.activate(true);
+    world.updateSingleAabb(&b);
+}
+
+// ---- forces, gravity and drag ---------------------------------------------------------------------------
+
+void BulletState::integrate(float dt) {
+    const Vec3 g = physics.gravity();
+    for (auto& [s, recPtr] : bodies) {
+        BodyRec& rec = *recPtr;
+        Rigidbody* rb = rec.ref.get();
+        rec.activeBeforeStep = false;
+        rec.preStepVelocity = Vec3(0.f);
+        if (!rb || !rec.body) continue;
+        btRigidBody& b = *rec.body;
+        bool wake = rb->takeWake();
+        Rigidbody::Pending f = rb->pending();
+        rb->clearPending();
+        if (rec.kinematic) continue;
+        if (wake || f.any) b.activate(true);
+        if (!b.isActive()) continue;
+        rec.activeBeforeStep = true;
+        b.updateInertiaTensor();
+        const btMatrix3x3& invI = b.getInvInertiaTensorWorld();
+
+        Vec3 v = rb->velocity();
+        Vec3 w = rb->angularVelocity();
+        if (rb->useGravity) v += g * dt;
+        v += f.acceleration * dt + f.velocityChange;
+        w += fromBt(invI * toBt(f.torque * dt + f.angularImpulse)) + f.angularAcceleration * dt + f.angularVelocityChange;
+        v *= 1.f / (1.f + std::max(0.f, std::isfinite(rb->drag) ? rb->drag : 0.f) * dt);
+        w *= 1.f / (1.f + std::max(0.f, std::isfinite(rb->angularDrag) ? rb->angularDrag : 0.f) * dt);
+        if (rec.freezeRotation) w = Vec3(0.f);
+        float maxW = std::isfinite(rb->maxAngularVelocity) ? std::max(0.f, rb->maxAngularVelocity) : 50.f;
+        float speed = glm::length(w);
+        if (speed > maxW) w *= maxW / speed;
+        b.setLinearVelocity(toBt(v));
+        b.setAngularVelocity(toBt(w));
+        rec.preStepVelocity = v;
+    }
+}
+
+// ---- poses out ------------------------------------------------------------------------------------------
+
+void BulletState::writeBack() {
+    std::vector<std::pair<int, BodyRec*>> moved;
+    for (auto& [s, b] : bodies) {
+        Rigidbody* rb = b->ref.get();
+        if (!rb || !b->body || b->kinematic) continue;
+        if (b->activeBeforeStep) moved.emplace_back(depthOf(rb->gameObject()), b.get());
+        else rb->storeState(rb->velocity(), rb->angularVelocity(), !b->body->isActive());
+    }
+    // Parents first, so that a parent's write does not move a child body after the child has written.
+    std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (auto& [d, rec] : moved) {
+        btRigidBody& b = *rec->body;
+        Transform& tr = rec->ref->transform();
+        const btTransform& t = b.getWorldTransform();
+        Vec3 p = fromBt(t.getOrigin());
+        Quat q = fromBt(t.getRotation());
+        if (!finite(p) || !std::isfinite(q.w) || !finite(fromBt(b.getLinearVelocity()))) {
+            warn("Rigidbody on '" + rec->ref->gameObject().path() + "' left the simulation's range; it is put back");
+            btTransform back = toBt(rec->lastPos, rec->lastRot);
+            b.setWorldTransform(back);
+            b.setInterpolationWorldTransform(back);
+            b.setLinearVelocity(btVector3(0, 0, 0));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+            continue;
+        }
+        tr.setPosition(p);
+        tr.setRotation(q);
+    }
+    for (auto& [d, rec] : moved) {
+        Transform& tr = rec->ref->transform();
+        rec->lastPos = tr.position();
+        rec->lastRot = tr.rotation();
+        btRigidBody& b = *rec->body;
+        rec->ref->storeState(fromBt(b.getLinearVelocity()), fromBt(b.getAngularVelocity()), !b.isActive());
+    }
+}
+
+// ---- bounds and waking ----------------------------------------------------------------------------------
+
+void BulletState::updateBounds() {
+    haveBounds = false;
+    const btCollisionObjectArray& all = world.getCollisionObjectArray();
+    for (int i = 0; i < all.size(); ++i) {
+        const btCollisionObject* o = all[i];
+        auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+        const btBroadphaseProxy* h = o->getBroadphaseHandle();
+        if (!tag || tag->plane || !h) continue;
+        if (tag->body && tag->body->children.empty()) continue;
+        if (!haveBounds) {
+            boundsMin = h->m_aabbMin, boundsMax = h->m_aabbMax, haveBounds = true;
+        } else {
+            boundsMin.setMin(h->m_aabbMin);
+            boundsMax.setMax(h->m_aabbMax);
+        }
+    }
+}
+
+void BulletState::wakeAround(const btCollisionObject& obj) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* p) override {
+            auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+            if (btRigidBody* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject()) b->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 lo, hi;
+    obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
+    broadphase.aabbTest(lo, hi, waker);
+}
+
+} // namespace plat::bullet

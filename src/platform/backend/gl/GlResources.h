@@ -1,0 +1,109 @@
+// OpenGL objects the renderer keeps: shader programs, meshes and textures cached by asset, render targets,
+// and a streaming buffer of quads.
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Math.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace plat {
+
+class Log;
+class Mesh;
+class Texture;
+
+/// A linked program with its uniform locations looked up once each.
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+    /// Compiles and links; false with the compiler's message.
+    bool build(const char* vertex, const char* fragment, std::string& error);
+    GLuint id() const { return id_; }
+    GLint loc(const char* name);
+
+private:
+    GLuint id_ = 0;
+    std::unordered_map<std::string, GLint> locs_;
+};
+
+/// Vertex layout of the mesh program: position, normal, uv.
+struct GlMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::uint64_t version = 0;
+    std::size_t vertexCount = 0;
+};
+
+/// A framebuffer with a colour texture and a depth buffer.
+struct GlTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    void resize(int w, int h);
+    void release();
+};
+
+/// One vertex of streamed quads and ribbons: world or screen position, uv, colour and a mode
+/// (0 texture times colour, 1 texture's red channel as coverage (text), 2 a soft round dot).
+struct QuadVertex {
+    float x, y, z, u, v, r, g, b, a, mode;
+};
+
+class GlResources {
+public:
+    explicit GlResources(Log& log);
+    ~GlResources();
+    GlResources(const GlResources&) = delete;
+    GlResources& operator=(const GlResources&) = delete;
+
+    /// The uploaded mesh (re-uploaded when the mesh's version changed).
+    GlMesh& mesh(const std::shared_ptr<Mesh>& m);
+    /// A buffer for vertices written every frame (skinned meshes), keyed by its owner.
+    GlMesh& dynamicMesh(const void* owner, const Mesh& topology, const std::vector<Vec3>& positions, const std::vector<Vec3>& normals);
+    /// The texture to sample (white when absent or unreadable; a render target's colour).
+    GLuint texture(const std::shared_ptr<Texture>& t);
+    GLuint white() const { return white_; }
+    /// The framebuffer of a render-target texture, sized to it.
+    GlTarget& target(const std::shared_ptr<Texture>& t);
+    /// Frees what belongs to assets that no longer exist.
+    void sweep();
+
+    /// The per-instance buffer of the mesh program (model matrix and colour).
+    GLuint instanceBuffer() const { return instances_; }
+    /// Streams `verts` as triangles (every three vertices) or as quads (every four, when `quads`).
+    void drawQuads(const std::vector<QuadVertex>& verts, bool quads);
+
+private:
+    struct MeshEntry {
+        std::weak_ptr<Mesh> owner;
+        GlMesh gl;
+    };
+    struct TextureEntry {
+        std::weak_ptr<Texture> owner;
+        GLuint id = 0;
+        std::uint64_t version = 0;
+        bool failed = false;
+    };
+    struct TargetEntry {
+        std::weak_ptr<Texture> owner;
+        GlTarget gl;
+    };
+    void upload(GlMesh& g, const Mesh& m, const std::vector<Vec3>* positions, const std::vector<Vec3>* normals);
+    Log& log_;
+    std::unordered_map<const Mesh*, MeshEntry> meshes_;
+    std::unordered_map<const void*, GlMesh> dynamic_;
+    std::unordered_map<const Texture*, TextureEntry> textures_;
+    std::unordered_map<const Texture*, TargetEntry> targets_;
+    GLuint white_ = 0, instances_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
+    std::size_t quadIndexCount_ = 0;
+};
+
+} // namespace plat

@@ -1,0 +1,219 @@
+// The volcano's eruption controller: the pressure that touches, buttons and the automatic mode build up turns
+// into crater light, flare and bar feedback, and every eruption step releases some of it and plays the band
+// of effects that the remaining pressure falls in, up to the final blast.
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+class AudioClip;
+class Camera;
+class Image;
+class Light;
+class Material;
+class ParticleSystem;
+class SpriteRenderer;
+} // namespace plat
+
+class LensFlare;
+
+class VolcanoControl : public plat::Component {
+public:
+    static constexpr const char* kTypeName = "VolcanoControl";
+
+    using Templates = std::vector<plat::Ref<plat::GameObject>>;
+    using Objects = std::vector<plat::Ref<plat::GameObject>>;
+    using Clips = std::vector<std::shared_ptr<plat::AudioClip>>;
+
+    bool IOS = false;
+    Templates GlowLow;
+    Templates GlowLowBright;
+    Templates LavaFlowPool1;
+    Templates LavaFlowMain1;
+    Templates LavaFlowMain2;
+    Templates LavaFlow2;
+    Templates LavaFlow3;
+    Templates LavaFlow4;
+    Templates VentLevel1;
+    Templates VentLevel2;
+    Templates VentLevel3;
+    Templates VentLevel4;
+    Templates SmokeCrator1;
+    Templates SmokeCratorVent;
+    Templates SmokePuffSmolder;
+    Templates SmokePuffstart;
+    Templates SmokePuffs;
+    Templates SmokePuffsEnd;
+    Templates LEVEL1;
+    Templates LEVEL2;
+    Templates LEVEL3;
+    Templates LEVEL3op1;
+    Templates LEVEL4;
+    Templates LEVEL4op1;
+    Templates LEVEL5;
+    Templates LEVEL6;
+    Templates LEVEL7;
+    Templates LEVEL8;
+    Templates LEVEL9;
+    Templates LEVEL10;
+    Templates LEVEL5op1;
+    Templates LEVEL6op1;
+    Templates LEVEL7op1;
+    Templates LEVEL8op1;
+    Templates LEVEL9op1;
+    Templates LAVALFINAL;
+    Templates ShockWave;
+    Templates MassSplatter;
+    Templates MassSplatter1;
+    Templates LevelAfteExp;
+    Templates LevelAfteExp2;
+    plat::Ref<plat::Transform> InConst;
+    plat::Ref<plat::Transform> In;
+    plat::Ref<plat::Transform> Out;
+    plat::Ref<plat::Transform> Outfar;
+    plat::Ref<plat::Transform> H1;
+    plat::Ref<plat::Transform> H2;
+    plat::Ref<plat::Transform> H3;
+    plat::Ref<plat::Transform> H4;
+    plat::Ref<plat::Transform> FinalBlastPoint;
+    plat::Ref<plat::Image> Fillbar;
+    plat::Ref<plat::Light> LavaLight;
+    plat::Ref<plat::Light> Llight;
+    plat::Ref<LensFlare> LensFlares;
+    std::shared_ptr<plat::Material> Volight;
+    std::shared_ptr<plat::Material> Smoke5vol;
+    plat::Color SmokeEf = plat::Color::clear;
+    plat::Ref<plat::ParticleSystem> PSblack;
+    plat::Ref<plat::ParticleSystem> PSblackL;
+    plat::Ref<plat::ParticleSystem> PSblackHuge;
+    plat::Ref<plat::ParticleSystem> PSred;
+    plat::Ref<plat::ParticleSystem> PSvent1;
+    plat::Ref<plat::ParticleSystem> PSvent2;
+    plat::Ref<plat::ParticleSystem> Lightning1;
+    plat::Ref<plat::ParticleSystem> Lightning2;
+    plat::Ref<plat::ParticleSystem> Lightning3;
+    plat::Ref<plat::ParticleSystem> Lightning4;
+    plat::Ref<plat::ParticleSystem> Shockwave;
+    float Delayer = 0.f;
+    float timer = 0.f;
+    float Fp = 0.f;
+    float Div1 = 0.f;
+    float Div2 = 0.f;
+    float intens = 0.f;
+    plat::Color color = plat::Color::clear;
+    bool powerup = false;
+    bool Auto = false;
+    bool DNight = false;
+    bool OnceEX = true;
+    bool OncePool = true;
+    float Poolcount = 0.f;
+    bool Fade = false;
+    float counts = 0.f;
+    float counts2 = 0.f;
+    plat::Ref<plat::GameObject> Particalcont;
+    Objects flow;
+    Clips Thunder;
+    float SoundLevel = 0.f;
+    plat::Ref<plat::GameObject> AutoGlow;
+    plat::Ref<plat::GameObject> Closest;
+    Objects ContainerShip;
+    plat::Ref<plat::Transform> Player;
+    Clips Hooter;
+    float dfp = 0.f;
+    plat::Ref<plat::SpriteRenderer> REDglow;
+    bool Redon = false;
+    plat::Ref<plat::Transform> TR;
+    bool cceck = false;
+    bool LC = false;
+    plat::Ref<plat::Transform> PytoMSP;
+    plat::Ref<plat::GameObject> PyroMain;
+    bool SPyro = false;
+    bool Oppt = false;
+    plat::Ref<plat::GameObject> LaverEcoSplat;
+    plat::Ref<plat::GameObject> LAVAvid;
+    plat::Ref<plat::Transform> VV;
+    float scaleValue = 0.f;
+    plat::Ref<plat::Transform> BPoint;
+    float maxDelayer = 700.f;
+    int lastStep = -1;
+    float fillAmount = 0.f;
+    plat::Ref<plat::Transform> lensFlareTransform;
+    plat::Ref<plat::Camera> mainCamera;
+    int mountainLayer = 0;
+    float fadeSpeed = 6.f;
+    float currentIntensity = 0.f;
+    float targetIntensity = 0.f;
+    bool SF = false;
+    float MINt = 0.f;
+    float MAXt = 0.f;
+
+    static void describe(plat::ClassBuilder<VolcanoControl>& c);
+
+    /// The band a released pressure falls in: 0 to 11, kBlastBand above 695, kQuietBand between 0 and 2.
+    static int bandOf(float released);
+    static constexpr int kBlastBand = 12;
+    static constexpr int kQuietBand = -1;
+
+    // ---- operations bound to scene controls ---------------------------------------------------------------
+    /// Nine seconds after set-up: the first crater smoke.
+    void DelayStart();
+    /// Flips the automatic pressure rise and shows its indicator while it is on.
+    void AutoOnOff();
+    /// Adds 0.1 to the pressure.
+    void DelayerADD();
+    /// Adds 0.45 to the pressure.
+    void DelayerADD2();
+    void PowerUp();
+    /// Clears the power flag and holds the check flag for 3.4 s.
+    void PowerDown();
+    void StopCheck();
+    /// A lava fountain from the inner crater, on demand.
+    void Level1();
+
+    // ---- timed sequences of the bands (not built yet: each does nothing) ----------------------------------
+    /// Black ash and red glow puffs from the crater emitters.
+    void ParticleStart();
+    void ParticleStart1();
+    void ParticleStart2();
+    /// A rapid series of fountains and vent eruptions of one level.
+    void Level5delay();
+    void Level6delay();
+    void Level7delay();
+    void Level8delay();
+    void Level9delay();
+    void Level10delay();
+    /// Lightning bolts, thunder and a flash.
+    void LightningStart1();
+    void LightningStart2();
+    void LightningStart3();
+    void LightningStart4();
+    /// The final lava blast, 0.19 s after the shock wave (not built yet: does nothing).
+    void FinalBlast();
+
+protected:
+    void onStart() override;
+    void onPhysicsStep() override;
+
+private:
+    void updateFlash();
+    void updateLavaLight();
+    void updateFlare();
+    void updateBar();
+    void eruptionStep();
+    void soundHooter();
+    void runBand(int band);
+    void levelCounter(void (VolcanoControl::*sequence)());
+    void flowCounter(float threshold, const Templates& list, std::string_view listName);
+    /// A test 1 in n (=v): one whole draw from 1 to n.
+    bool oneIn(int n, int v);
+    /// Copies a random entry of `list` at `at`'s position and rotation; logs and skips what is missing.
+    void spawn(const Templates& list, std::string_view listName, const plat::Ref<plat::Transform>& at,
+               std::string_view pointName);
+    void setFlashLightShown(bool shown);
+    void warnMissingReferences();
+};

@@ -1,0 +1,22 @@
+// Tints the ship-wave material once, before the first frame.
+#pragma once
+
+#include "platform/Component.h"
+
+#include <memory>
+
+namespace plat {
+class Material;
+}
+
+class ChangeMaterial : public plat::Component {
+public:
+    static constexpr const char* kTypeName = "ChangeMaterial";
+
+    std::shared_ptr<plat::Material> ShipWaves;
+
+    static void describe(plat::ClassBuilder<ChangeMaterial>& c);
+
+protected:
+    void onStart() override;
+};

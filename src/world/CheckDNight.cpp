@@ -1,0 +1,56 @@
+// Funnel-piece materials by the time of day.
+#include "world/CheckDNight.h"
+
+#include "liner/SINKsplit.h"
+#include "platform/GameObject.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/SkinnedMeshRenderer.h"
+#include "platform/World.h"
+#include "world/DayNight.h"
+
+#include <string>
+
+using namespace plat;
+
+void CheckDNight::describe(ClassBuilder<CheckDNight>& c) {
+    c.field("DAYNIGHT", &CheckDNight::DAYNIGHT)
+        .field("Funnalbit1", &CheckDNight::Funnalbit1)
+        .field("Funnalbit2", &CheckDNight::Funnalbit2)
+        .field("SHIPsplit", &CheckDNight::SHIPsplit)
+        .field("FunnelDay", &CheckDNight::FunnelDay)
+        .field("FunnelNight", &CheckDNight::FunnelNight)
+        .field("FunnelDayFQ", &CheckDNight::FunnelDayFQ)
+        .field("FunnelNightFQ", &CheckDNight::FunnelNightFQ)
+        .field("FenmarraLevel", &CheckDNight::FenmarraLevel);
+}
+
+void CheckDNight::give(const std::shared_ptr<Material>& m) {
+    if (!m) return;
+    if (MeshRenderer* a = Funnalbit1.get()) a->setSharedMaterial(m);
+    if (SkinnedMeshRenderer* b = Funnalbit2.get()) b->setSharedMaterial(m);
+}
+
+void CheckDNight::onEnable() {
+    World& w = world();
+    if (w.activeSceneName() == "NorvessaICE1fenmarra") FenmarraLevel = true;
+    SHIPsplit = w.find("SINK.point.SHIP---SPLIT" + std::string(17, '-'));
+    DAYNIGHT = w.find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    GameObject* holder = DAYNIGHT.get();
+    auto* dn = holder ? holder->getComponent<DayNight>() : nullptr;
+    if (!dn) return;
+    bool dayMaterials = dn->DN;
+    if (!dayMaterials) {
+        GameObject* marker = SHIPsplit.get();
+        if (!marker) return;
+        auto* split = marker->getComponent<SINKsplit>();
+        dayMaterials = split && split->Split; // the lights went out with the split
+    }
+    if (dayMaterials) {
+        give(FunnelDay);
+        if (FenmarraLevel) give(FunnelDayFQ);
+    } else {
+        give(FunnelNight);
+        if (FenmarraLevel) give(FunnelNightFQ);
+    }
+}

@@ -1,0 +1,135 @@
+// The day/night controller on "DAY NIGHT CONTROL...": DAYNIGHT flips the day flag and applies the day,
+// sunset or night look to the render settings, lights, clouds, sea, wake, funnels, ice and the ship's power;
+// it also switches and flickers the port lights.
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+
+#include <memory>
+#include <vector>
+
+namespace plat {
+class Light;
+class Material;
+class MeshRenderer;
+class Sprite;
+class Text;
+class Texture;
+} // namespace plat
+
+class DayNight : public plat::Component {
+public:
+    static constexpr const char* kTypeName = "DayNight";
+    using MaterialPtr = std::shared_ptr<plat::Material>;
+    using Materials = std::vector<MaterialPtr>;
+    using Object = plat::Ref<plat::GameObject>;
+    using Objects = std::vector<Object>;
+
+    bool DN = false; ///< the day look (plain or sunset) is shown
+    bool Menu = false;
+    plat::Ref<plat::Light> DirLight;
+    Object NightDayButton;
+    std::shared_ptr<plat::Sprite> Sun;
+    std::shared_ptr<plat::Sprite> Moon;
+    Object DAY;
+    Object NIGHT;
+    MaterialPtr DaySkyBox;
+    MaterialPtr NightSkyBox;
+    MaterialPtr NightSkyBoxRed;
+    MaterialPtr CloudsSprite;
+    MaterialPtr CloudsSprite2;
+    MaterialPtr CloudsSpriteShaddows;
+    MaterialPtr Smoke1chimnie;
+    MaterialPtr OceanBow;
+    MaterialPtr OceanWave;
+    MaterialPtr OceanSwirl;
+    MaterialPtr BlastBubbles;
+    int RanNight = 0;
+    Materials skyboxes;
+    Materials skyboxSunset;
+    Object BirdsFollower;
+    Object MainUserControl;
+    Object WakeMain;
+    MaterialPtr WakeDay;
+    MaterialPtr WakeNight;
+    MaterialPtr WakeSunSet;
+    MaterialPtr WashUpwaves;
+    Object Funnel1;
+    Object Funnel2;
+    Object Funnel3;
+    Object Funnel4;
+    Objects PIPES;
+    MaterialPtr FunnelDay;
+    MaterialPtr FunnelNight;
+    MaterialPtr FunnelDayFQ;
+    MaterialPtr FunnelNightFQ;
+    MaterialPtr Bubbles;
+    MaterialPtr ManDayNight;
+    MaterialPtr MANDAYmat;
+    MaterialPtr MANNIGHTmat;
+    Objects portLights;
+    bool Split = false; ///< the hull has split: ship power and long glows are left alone
+    Object LongGlows;
+    MaterialPtr WASHday;
+    MaterialPtr WASHnight;
+    MaterialPtr SplashGen;
+    MaterialPtr SpriteDayNight;
+    MaterialPtr ICE;
+    MaterialPtr DeckUnlit;
+    MaterialPtr OceanDepth;
+    Object ICElight;
+    Object BackLight;
+    Object FrontLight;
+    plat::Ref<plat::Transform> SeaGulls;
+    plat::Ref<plat::Transform> SeaGullSpaw;
+    Object ShipPower; ///< the holder of the ship-power component
+    Object ICEHIDE;
+    Object ICEHIDE2;
+    Object ICEcolour; ///< the holder of the race tracker
+    bool PLights = false;
+    Object PLon;
+    Object PLoff;
+    bool SunSet = false;
+    bool ICEchallange = false;
+    bool ICEchallangePACK = false;
+    bool FenmarraLevel = false;
+    Object SunSetLight;
+    Object DayLight;
+    Object DayLight2;
+    plat::Ref<plat::MeshRenderer> WaterPlainRend;
+    MaterialPtr WPDAYmat;
+    MaterialPtr WPNIGHTmat;
+    MaterialPtr WPSUNSETmat;
+    std::shared_ptr<plat::Texture> dayCubemap;
+    std::shared_ptr<plat::Texture> sunsetCubemap;
+    std::shared_ptr<plat::Texture> nightCubemap;
+    plat::Ref<plat::Text> SceneOpenText;
+    Object PARTICALcontrol;
+    Object DAYclouds;
+    Object SUNSETclouds;
+    Objects ChimneBits;
+    Object PlungeButton;
+
+    static void describe(plat::ClassBuilder<DayNight>& c);
+
+    /// Flips DN and applies the look for the new value (the ice challenges pin the result).
+    void DAYNIGHT();
+    /// Toggles the port lights (only the flag once the hull has split).
+    void PortLightsONoFF();
+    /// The iceberg flicker on every port light, unless the hull has split.
+    void PortLightsFlikker();
+    /// Re-applies the funnel materials of the current look (the liner's own set leaves the pipes alone).
+    void LateSmokeStackCheck();
+    /// Gives every "WASH" object's skinned mesh the day or night wash material.
+    void UpdateWashMaterials();
+    /// Sets the main colour of every present material of the list.
+    void ApplyMaterialColor(const Materials& materials, plat::Color color);
+
+private:
+    enum class Look { Day, Sunset, Night };
+    void dayLook();
+    void nightLook();
+    void applyTints(Look look);
+    void applyFunnels(bool day, bool withPipes);
+};

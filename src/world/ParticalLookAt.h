@@ -1,0 +1,14 @@
+// The ambient manager of a liner scene (clouds, birds, sea creatures, smoke registry).
+// Only the operation the ship controller calls exists yet.
+#pragma once
+
+#include "platform/Component.h"
+
+class ParticalLookAt : public plat::Component {
+public:
+    static constexpr const char* kTypeName = "ParticalLookAt";
+    static void describe(plat::ClassBuilder<ParticalLookAt>& c) { c.op("CheckCloudPos", &ParticalLookAt::CheckCloudPos); }
+
+    /// Re-centres the clouds on the viewer (not built yet: does nothing).
+    void CheckCloudPos() {}
+};

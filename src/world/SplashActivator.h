@@ -1,0 +1,15 @@
+// Switches the hull's splash points on as the water rises. Only the operation the sinking calls exists yet.
+#pragma once
+
+#include "platform/Component.h"
+
+class SplashActivator : public plat::Component {
+public:
+    static constexpr const char* kTypeName = "SplashActivator";
+    static void describe(plat::ClassBuilder<SplashActivator>& c) {
+        c.op("StartWaveChecks", &SplashActivator::StartWaveChecks);
+    }
+
+    /// Starts the water-level checks (not built yet: does nothing).
+    void StartWaveChecks() {}
+};

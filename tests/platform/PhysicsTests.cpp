@@ -1,0 +1,451 @@
+// The Bullet physics layer as a whole: contact tracking, ray casts, layers, lifetime and scene data.
+#include "platform/PhysicsFixture.h"
+
+#include "platform/Dump.h"
+#include "platform/PhysicsSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using plat::ContactEvent;
+using plat::GameObject;
+using plat::Vec3;
+using test::ContactRecorder;
+using test::PhysicsWorld;
+
+namespace {
+
+// ---- contacts -----------------------------------------------------------------------------------------
+
+struct Counts {
+    int enter, stayMin, stayMax, exit;
+};
+
+struct ContactCase {
+    const char* name;
+    bool trigger; // which family of hooks fires; the other must stay silent
+    std::function<void(PhysicsWorld&)> build;
+    std::function<void(PhysicsWorld&, int step)> drive; // runs before each step
+    int steps;
+    Counts a, b; // on the objects named "A" and "B"
+};
+
+void slideX(PhysicsWorld& t, int) {
+    GameObject* a = t.world->find("A");
+    a->transform().translate(Vec3(0.1f, 0, 0), plat::Space::World);
+}
+
+std::vector<ContactCase> contactCases() {
+    return {
+        {"dynamic sphere lands on a static box", false,
+         [](PhysicsWorld& t) {
+             auto& a = t.object("A", Vec3(0, 1, 0));
+             t.body(a);
+             t.sphere(a);
+             t.box(t.object("B", Vec3(0, -0.5f, 0)), Vec3(4, 1, 4));
+         },
+         nullptr, 60, {1, 30, 60, 0}, {1, 30, 60, 0}},
+        {"a resting sphere thrown up leaves: exit", false,
+         [](PhysicsWorld& t) {
+             auto& a = t.object("A", Vec3(0, 1, 0));
+             t.body(a);
+             t.sphere(a);
+             t.box(t.object("B", Vec3(0, -0.5f, 0)), Vec3(4, 1, 4));
+         },
+         [](PhysicsWorld& t, int i) {
+             if (i == 40) t.world->find("A")->getComponent<plat::Rigidbody>()->setVelocity(Vec3(0, 6, 0));
+         },
+         60, {1, 15, 25, 1}, {1, 15, 25, 1}},
+        {"kinematic box passes a static trigger", true,
+         [](PhysicsWorld& t) {
+             auto& a = t.object("A", Vec3(-3.05f, 0, 0));
+             t.body(a, true);
+             t.box(a);
+             t.box(t.object("B"), Vec3(1.f), true);
+         },
+         slideX, 60, {1, 19, 19, 1}, {1, 19, 19, 1}},
+        {"kinematic box passes a static solid box", false,
+         [](PhysicsWorld& t) {
+             auto& a = t.object("A", Vec3(-3.05f, 0, 0));
+             t.body(a, true);
+             t.box(a);
+             t.box(t.object("B"));
+         },
+         slideX, 60, {1, 19, 19, 1}, {1, 19, 19, 1}},
+        {"trigger meets trigger", true,
+         [](PhysicsWorld& t) {
+             auto& a = t.object("A", Vec3(-3.05f, 0, 0));
+             t.body(a, true);
+             t.box(a, Vec3(1.f), true);
+             t.box(t.object("B"), Vec3(1.f), true);
+         },
+         slideX, 60, {1, 19, 19, 1}, {1, 19, 19, 1}},
+        {"trigger child of a body rides its parent's transform through a static plane", true,
+         [](PhysicsWorld& t) {
+             auto& hull = t.object("Hull", Vec3(0, 3.05f, 0));
+             t.body(hull, true);
+             t.recorder(hull);
+             auto& a = t.object("A", Vec3(0, 2.05f, 0), &hull.transform());
+             t.sphere(a, 0.2f, true);
+             t.object("B").addComponent<plat::PlaneCollider>();
+         },
+         [](PhysicsWorld& t, int i) {
+             t.world->find("Hull")->transform().translate(Vec3(0, i < 40 ? -0.1f : 0.1f, 0), plat::Space::World);
+         },
+         80, {1, 42, 42, 1}, {1, 42, 42, 1}},
+        {"static colliders never meet", false,
+         [](PhysicsWorld& t) {
+             t.box(t.object("A"));
+             t.box(t.object("B", Vec3(0.5f, 0, 0)), Vec3(1.f), true);
+         },
+         [](PhysicsWorld& t, int) { t.world->find("A")->transform().translate(Vec3(0.01f, 0, 0), plat::Space::World); },
+         30, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"collider switched on inside a trigger enters on the next step, and exits when switched off", true,
+         [](PhysicsWorld& t) {
+             auto& a = t.object("A");
+             t.body(a, true);
+             t.box(a).setEnabled(false);
+             t.box(t.object("B"), Vec3(4.f), true);
+         },
+         [](PhysicsWorld& t, int i) {
+             if (i == 5 || i == 15) {
+                 auto* c = t.world->find("A")->getComponent<plat::BoxCollider>();
+                 c->setEnabled(!c->enabled());
+             }
+         },
+         20, {1, 9, 9, 1}, {1, 9, 9, 1}},
+    };
+}
+
+void expectCounts(const ContactRecorder& r, bool trigger, Counts c, const std::string& who) {
+    ContactEvent enter = trigger ? ContactEvent::TriggerEnter : ContactEvent::CollisionEnter;
+    ContactEvent stay = trigger ? ContactEvent::TriggerStay : ContactEvent::CollisionStay;
+    ContactEvent exit = trigger ? ContactEvent::TriggerExit : ContactEvent::CollisionExit;
+    EXPECT_EQ(r.count(enter), c.enter) << who;
+    EXPECT_GE(r.count(stay), c.stayMin) << who;
+    EXPECT_LE(r.count(stay), c.stayMax) << who;
+    EXPECT_EQ(r.count(exit), c.exit) << who;
+    int silent = 0;
+    for (auto e : trigger ? std::vector{ContactEvent::CollisionEnter, ContactEvent::CollisionStay,
+                                        ContactEvent::CollisionExit}
+                          : std::vector{ContactEvent::TriggerEnter, ContactEvent::TriggerStay,
+                                        ContactEvent::TriggerExit})
+        silent += r.count(e);
+    EXPECT_EQ(silent, 0) << who << ": hooks of the other kind";
+    // Enter comes first and exit last.
+    if (!r.entries.empty() && c.enter > 0) {
+        EXPECT_EQ(r.entries.front().event, enter) << who;
+    }
+    if (!r.entries.empty() && c.exit > 0) {
+        EXPECT_EQ(r.entries.back().event, exit) << who;
+    }
+}
+
+TEST(PhysicsContacts, EnterStayExitTable) {
+    for (const ContactCase& k : contactCases()) {
+        SCOPED_TRACE(k.name);
+        PhysicsWorld t;
+        k.build(t);
+        auto& ra = t.recorder(*t.world->find("A"));
+        auto& rb = t.recorder(*t.world->find("B"));
+        for (int i = 0; i < k.steps; ++i) {
+            if (k.drive) k.drive(t, i);
+            t.steps(1);
+        }
+        expectCounts(ra, k.trigger, k.a, "A");
+        expectCounts(rb, k.trigger, k.b, "B");
+        for (auto& e : ra.entries) EXPECT_EQ(e.other, "B");
+        // Trigger hooks of a child collider stay with the collider's object, not its body's.
+        if (GameObject* hull = t.world->find("Hull")) {
+            EXPECT_TRUE(hull->getComponent<ContactRecorder>()->entries.empty());
+        }
+    }
+}
+
+TEST(PhysicsContacts, ContactCarriesTheOtherSideAndOrderedPointsWithNormals) {
+    PhysicsWorld t;
+    auto& ship = t.object("Ship", Vec3(0, 2, 0));
+    auto& shipBody = t.body(ship);
+    auto& shipLog = t.recorder(ship);
+    auto& keel = t.object("Keel", Vec3(0, 1.5f, 0), &ship.transform());
+    auto& keelBox = t.box(keel, Vec3(1, 0.2f, 1));
+    auto& keelLog = t.recorder(keel);
+    auto& ground = t.object("Ground", Vec3(0, -0.5f, 0));
+    ground.setTag("OceanSurface");
+    auto& groundBox = t.box(ground, Vec3(10, 1, 10));
+    auto& groundLog = t.recorder(ground);
+    t.steps(80);
+
+    // One enter each: the collider's object, the body's object (for the child collider), and the ground.
+    EXPECT_EQ(keelLog.count(ContactEvent::CollisionEnter), 1);
+    EXPECT_EQ(shipLog.count(ContactEvent::CollisionEnter), 1);
+    EXPECT_EQ(groundLog.count(ContactEvent::CollisionEnter), 1);
+
+    const auto* k = keelLog.first(ContactEvent::CollisionEnter);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->contact.collider.get(), &groundBox);
+    EXPECT_EQ(k->contact.thisCollider.get(), &keelBox);
+    EXPECT_EQ(k->contact.tag, "OceanSurface");
+    EXPECT_TRUE(k->contact.compareTag("OceanSurface"));
+    EXPECT_FALSE(k->contact.body);
+    EXPECT_LT(k->contact.relativeVelocity.y, -1.f); // it was falling onto the ground
+    ASSERT_FALSE(k->contact.points.empty());
+    for (auto& p : k->contact.points) {
+        EXPECT_NEAR(p.normal.y, 1.f, 1e-3f); // from the ground toward the keel
+        EXPECT_NEAR(p.point.y, 0.f, 0.05f);
+    }
+    const auto* s = shipLog.first(ContactEvent::CollisionEnter);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->contact.thisCollider.get(), &keelBox);
+
+    const auto* g = groundLog.first(ContactEvent::CollisionEnter);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->other, "Keel");
+    EXPECT_EQ(g->contact.body.get(), &shipBody);
+    EXPECT_EQ(g->contact.tag, "Untagged");
+    ASSERT_EQ(g->contact.points.size(), k->contact.points.size());
+    for (std::size_t i = 0; i < g->contact.points.size(); ++i) {
+        EXPECT_NEAR(g->contact.points[i].normal.y, -1.f, 1e-3f);
+        EXPECT_EQ(g->contact.points[i].point, k->contact.points[i].point);
+    }
+}
+
+TEST(PhysicsContacts, SwitchingToTriggerEndsTheCollisionAndStartsATriggerContact) {
+    PhysicsWorld t;
+    auto& ball = t.object("Ball", Vec3(0, 1, 0));
+    t.body(ball);
+    auto& ballShape = t.sphere(ball);
+    auto& log = t.recorder(ball);
+    auto& ground = t.object("Ground", Vec3(0, -0.5f, 0));
+    t.box(ground, Vec3(4, 1, 4));
+    t.steps(60);
+    ASSERT_EQ(log.count(ContactEvent::CollisionEnter), 1);
+    ASSERT_EQ(log.count(ContactEvent::CollisionExit), 0);
+    ballShape.isTrigger = true;
+    t.steps(1);
+    EXPECT_EQ(log.count(ContactEvent::CollisionExit), 1);
+    t.steps(2); // resting, it only touched; now it sinks in
+    EXPECT_EQ(log.count(ContactEvent::TriggerEnter), 1);
+    t.steps(60);
+    EXPECT_LT(ball.transform().position().y, -1.f); // a trigger holds nothing up
+}
+
+TEST(PhysicsContacts, RestingBodiesSleepAndKeepTheirContactUntilTheirSupportGoes) {
+    PhysicsWorld t;
+    auto& ball = t.object("Ball", Vec3(0, 0.6f, 0));
+    auto& rb = t.body(ball);
+    t.sphere(ball);
+    auto& log = t.recorder(ball);
+    auto& ground = t.object("Ground", Vec3(0, -0.5f, 0));
+    auto& groundBox = t.box(ground, Vec3(4, 1, 4));
+    t.steps(250);
+    EXPECT_TRUE(rb.isSleeping());
+    EXPECT_EQ(log.count(ContactEvent::CollisionExit), 0);
+    int stays = log.count(ContactEvent::CollisionStay);
+    t.steps(10);
+    EXPECT_EQ(log.count(ContactEvent::CollisionStay), stays + 10);
+    groundBox.setEnabled(false);
+    t.steps(30);
+    EXPECT_FALSE(rb.isSleeping());
+    EXPECT_EQ(log.count(ContactEvent::CollisionExit), 1);
+    EXPECT_LT(ball.transform().position().y, 0.f);
+}
+
+TEST(PhysicsContacts, DestroyedSideGetsNoHookAndTheSurvivorGetsItsExit) {
+    PhysicsWorld t;
+    auto& a = t.object("A", Vec3(0, 0, 0));
+    t.body(a, true);
+    t.box(a);
+    t.box(t.object("B"), Vec3(2.f), true);
+    auto& rb = t.recorder(*t.world->find("B"));
+    t.steps(3);
+    ASSERT_EQ(rb.count(ContactEvent::TriggerEnter), 1);
+    t.world->destroy(&a);
+    t.steps(2);
+    EXPECT_EQ(rb.count(ContactEvent::TriggerExit), 1);
+    EXPECT_EQ(rb.entries.back().other, "<gone>");
+    EXPECT_EQ(t.bullet->touchingPairCount(), 0);
+}
+
+// ---- ray casts ----------------------------------------------------------------------------------------
+
+struct RayWorld : PhysicsWorld {
+    RayWorld() {
+        box(object("Inside"), Vec3(2.f));          // the rays below start inside it
+        box(object("Zone", Vec3(2, 0, 0)), Vec3(1.f), true);
+        box(object("Wall", Vec3(5, 0, 0)));
+        auto& far = object("Far", Vec3(10, 0, 0));
+        far.setLayer(8);
+        box(far);
+        object("Ground", Vec3(0, -1, 0)).addComponent<plat::PlaneCollider>();
+    }
+};
+
+TEST(PhysicsRays, NearestHitTable) {
+    RayWorld t; // cast before any step: new colliders are there at once
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        float length;
+        std::uint32_t mask;
+        bool triggers;
+        const char* hit; // nullptr: no hit
+        float distance;
+        Vec3 normal;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"start inside skips that box; triggers are hit", {0, 0, 0}, {1, 0, 0}, inf, plat::kAllLayers, true, "Zone", 1.5f, {-1, 0, 0}},
+        {"triggers skipped when asked", {0, 0, 0}, {3, 0, 0}, inf, plat::kAllLayers, false, "Wall", 4.5f, {-1, 0, 0}},
+        {"layer mask", {0, 0, 0}, {1, 0, 0}, inf, 1u << 8, true, "Far", 9.5f, {-1, 0, 0}},
+        {"too short", {0, 0, 0}, {1, 0, 0}, 4.f, plat::kAllLayers, false, nullptr, 0, {}},
+        {"plane from above", {0, -0.5f, 0}, {0, -1, 0}, inf, plat::kAllLayers, true, "Ground", 0.5f, {0, 1, 0}},
+        {"plane from below is inside it", {0, -3, 0}, {0, 1, 0}, inf, plat::kAllLayers, true, "Inside", 2.f, {0, -1, 0}},
+        {"aside of everything", {0, 5, 0}, {1, 0, 0}, inf, plat::kAllLayers, true, nullptr, 0, {}},
+        {"zero direction", {0, 5, 0}, {0, 0, 0}, inf, plat::kAllLayers, true, nullptr, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hit = t.physics().raycast(c.origin, c.direction, c.length, c.mask, c.triggers);
+        if (!c.hit) {
+            EXPECT_FALSE(hit);
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        ASSERT_TRUE(hit->object);
+        EXPECT_EQ(hit->object->name(), c.hit);
+        EXPECT_EQ(hit->collider->gameObject().name(), c.hit);
+        EXPECT_NEAR(hit->distance, c.distance, 0.01f);
+        EXPECT_NEAR(glm::distance(hit->point, c.origin + glm::normalize(c.direction) * c.distance), 0.f, 0.01f);
+        EXPECT_NEAR(glm::distance(hit->normal, c.normal), 0.f, 1e-3f);
+    }
+}
+
+TEST(PhysicsRays, AllHitsNearestFirstAndBodiesNamed) {
+    RayWorld t;
+    auto& ball = t.object("Ball", Vec3(7, 0, 0));
+    auto& rb = t.body(ball, false, false);
+    t.sphere(ball);
+    std::vector<std::string> names;
+    for (auto& h : t.physics().raycastAll(Vec3(0.f), Vec3(1, 0, 0))) names.push_back(h.object->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Zone", "Wall", "Ball", "Far"}));
+    auto hit = t.physics().raycast(Vec3(7, 5, 0), Vec3(0, -1, 0));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body.get(), &rb);
+    EXPECT_NEAR(hit->distance, 4.5f, 0.01f);
+}
+
+// ---- layers -------------------------------------------------------------------------------------------
+
+TEST(PhysicsLayers, IgnoredLayerPairsNeitherTouchNorReport) {
+    for (bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore ? "ignored" : "colliding");
+        PhysicsWorld t;
+        if (ignore) t.physics().setLayerCollision(8, 9, false);
+        EXPECT_EQ(t.physics().layersCollide(9, 8), !ignore);
+        auto& ball = t.object("Ball", Vec3(0, 1, 0));
+        ball.setLayer(8);
+        t.body(ball);
+        t.sphere(ball);
+        auto& log = t.recorder(ball);
+        auto& ground = t.object("Ground", Vec3(0, -0.5f, 0));
+        ground.setLayer(9);
+        t.box(ground, Vec3(4, 1, 4));
+        t.steps(60);
+        EXPECT_EQ(log.count(ContactEvent::CollisionEnter), ignore ? 0 : 1);
+        EXPECT_EQ(ball.transform().position().y < -1.f, ignore);
+    }
+}
+
+TEST(PhysicsLayers, SceneSettingsApplyAndAreUndoneWithTheScene) {
+    PhysicsWorld t;
+    ASSERT_TRUE(t.loadText(R"({"objects": [
+        {"name": "Physics", "components": [{"type": "PhysicsSettings",
+            "fields": {"gravity": [0, -2, 0], "ignoreLayerPairs": [8, 9, 3]}}]}]})"));
+    EXPECT_FALSE(t.physics().layersCollide(9, 8));
+    EXPECT_TRUE(t.physics().layersCollide(8, 8));
+    EXPECT_EQ(t.physics().gravity(), Vec3(0, -2, 0));
+    EXPECT_TRUE(t.log.contains("odd count"));
+    ASSERT_TRUE(t.loadText(R"({"objects": []})"));
+    EXPECT_TRUE(t.physics().layersCollide(9, 8));
+    EXPECT_EQ(t.physics().gravity(), plat::kDefaultGravity);
+}
+
+// ---- lifetime and scene data --------------------------------------------------------------------------
+
+constexpr const char* kRagdollScene = R"({
+  "templates": [
+    {"name": "Limbs", "children": [
+      {"name": "Upper", "position": [0, 2, 0], "components": [
+        {"type": "Rigidbody", "id": "upperBody", "fields": {"mass": 2}},
+        {"type": "CapsuleCollider", "fields": {"radius": 0.2, "height": 1, "direction": "Y"}}]},
+      {"name": "Lower", "position": [0, 1, 0], "components": [
+        {"type": "Rigidbody"},
+        {"type": "BoxCollider", "fields": {"size": [0.3, 1, 0.3]}},
+        {"type": "HingeJoint", "fields": {"connectedBody": "upperBody", "anchor": [0, 0.5, 0],
+                                          "axis": [1, 0, 0], "useLimits": true, "minAngle": -45, "maxAngle": 45}}]}
+    ]}
+  ],
+  "objects": [
+    {"name": "Sea", "tag": "OceanSurface", "components": [{"type": "PlaneCollider"}]},
+    {"name": "Rock", "position": [3, 0.5, 0], "components": [
+      {"type": "MeshCollider", "fields": {"convex": true,
+         "vertices": [[-0.5, -0.5, -0.5], [0.5, -0.5, -0.5], [0, 0.5, 0], [0, -0.5, 0.5]]}}]},
+    {"template": "Limbs", "name": "Limbs 1"}
+  ]
+})";
+
+TEST(PhysicsLifetime, SceneDataBodiesCollidersJointsAndTheirCopies) {
+    PhysicsWorld t;
+    ASSERT_TRUE(t.loadText(kRagdollScene));
+    t.steps(1);
+    EXPECT_EQ(t.bullet->bodyCount(), 2);
+    EXPECT_EQ(t.bullet->colliderCount(), 4);
+    EXPECT_EQ(t.bullet->formedJointCount(), 1);
+    GameObject* limbs = t.world->findTemplate("Limbs");
+    ASSERT_TRUE(limbs);
+    GameObject* copy = t.world->instantiate(*limbs, Vec3(10, 0, 0), plat::identityQuat());
+    t.steps(100);
+    EXPECT_EQ(t.bullet->bodyCount(), 4);
+    EXPECT_EQ(t.bullet->formedJointCount(), 2);
+    // The copy's joint links the copy's own bodies: the limbs fall together onto the sea.
+    plat::Transform* upper = copy->transform().find("Upper");
+    plat::Transform* lower = copy->transform().find("Lower");
+    EXPECT_NEAR(upper->position().x, 10.f, 1.f);
+    EXPECT_LT(lower->position().y, 0.6f);
+    EXPECT_LT(glm::distance(upper->transformPoint(Vec3(0, -0.5f, 0)), lower->transformPoint(Vec3(0, 0.5f, 0))), 0.05f);
+    std::string dump = plat::dumpScene(*t.world);
+    EXPECT_NE(dump.find("\"velocity\""), std::string::npos);
+    EXPECT_NE(dump.find("\"sleeping\""), std::string::npos);
+
+    t.world->destroy(copy);
+    t.steps(1);
+    EXPECT_EQ(t.bullet->bodyCount(), 2);
+    EXPECT_EQ(t.bullet->formedJointCount(), 1);
+    ASSERT_TRUE(t.loadText(R"({"objects": [{"name": "Box", "components": [{"type": "BoxCollider"}]}]})"));
+    EXPECT_EQ(t.bullet->bodyCount(), 0);
+    EXPECT_EQ(t.bullet->colliderCount(), 1);
+    EXPECT_EQ(t.bullet->formedJointCount(), 0);
+    t.steps(2);
+    EXPECT_EQ(t.bullet->touchingPairCount(), 0);
+}
+
+TEST(PhysicsLifetime, TheSameSceneRunsTheSameTwice) {
+    auto run = [] {
+        PhysicsWorld t;
+        t.box(t.object("Ground", Vec3(0, -0.5f, 0)), Vec3(20, 1, 20));
+        for (int i = 0; i < 20; ++i) {
+            auto& o = t.object("Box " + std::to_string(i), Vec3(0.3f * (i % 3), 0.6f + 1.1f * i, 0.2f * (i % 2)));
+            t.body(o);
+            t.box(o);
+        }
+        t.steps(150);
+        std::vector<Vec3> out;
+        for (GameObject* o : t.world->sceneObjects()) out.push_back(o->transform().position());
+        return out;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+} // namespace

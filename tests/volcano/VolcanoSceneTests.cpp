@@ -1,0 +1,72 @@
+// The volcano scene as shipped: it loads cleanly, the automatic mode builds the pressure over a minute, and a
+// finger held on the mountain raises it.
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/ScriptedInput.h"
+#include "platform/World.h"
+#include "platform/backend/bullet/PhysicsBullet.h"
+#include "support/GameWorld.h"
+#include "volcano/TouchControl.h"
+#include "volcano/VolcanoControl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct VolcanoScene {
+    test::GameWorld t;
+    VolcanoControl* vc = nullptr;
+
+    explicit VolcanoScene(const std::string& script) {
+        t.world->setPhysics(std::make_unique<plat::PhysicsBullet>());
+        std::string err;
+        auto input = plat::ScriptedInput::fromText(script, "volcano input", err);
+        EXPECT_TRUE(input) << err;
+        if (input) t.world->input().addSource(std::move(input));
+        EXPECT_TRUE(t.world->loadScene(std::string(NV_SOURCE_DIR) + "/scenes/MainVolcano.json", &err)) << err;
+        if (GameObject* m = t.world->findWithTag("Mountain")) vc = m->getComponent<VolcanoControl>();
+    }
+    using GameObject = plat::GameObject;
+    /// Runs frames at 1/60 s up to `seconds` of run time.
+    void runTo(double seconds) {
+        while (t.world->time().frameCount() < static_cast<std::int64_t>(seconds * 60.0 + 0.5)) t.frames(1);
+    }
+    int problems() const {
+        int n = 0;
+        for (auto& [kind, text] : t.log.recorded()) n += kind != plat::LogKind::Info;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST(VolcanoScene, AutoButtonBuildsThePressureOverAMinute) {
+    VolcanoScene s(R"({"events": [{"at": 1, "button": "AutoButton"}]})");
+    ASSERT_NE(s.vc, nullptr);
+    s.runTo(30);
+    EXPECT_TRUE(s.vc->Auto);
+    float at30 = s.vc->Delayer;
+    s.runTo(60);
+    float at60 = s.vc->Delayer;
+    EXPECT_GT(at30, 20.f);
+    EXPECT_GT(at60, at30 + 40.f);
+    EXPECT_GT(s.vc->fillAmount, 0.f);
+    EXPECT_EQ(s.problems(), 0);
+}
+
+TEST(VolcanoScene, AFingerOnTheMountainRaisesThePressureAndTheSkyDoesNot) {
+    VolcanoScene s(R"({"events": [{"at": 1, "hold": {"at": [640, 100], "seconds": 1}},
+                                   {"at": 3, "hold": {"at": [640, 520], "seconds": 1}}]})");
+    ASSERT_NE(s.vc, nullptr);
+    s.runTo(0.9);
+    float start = s.vc->Delayer;
+    s.runTo(2.5);
+    EXPECT_NEAR(s.vc->Delayer, start, 2 * 1.3f); // at most the releases, which stop at -20
+    s.runTo(4.2);
+    EXPECT_TRUE(s.t.world->findComponent<TouchControl>()->Doub);
+    EXPECT_GT(s.vc->Delayer, start + 20.f); // about 0.45 a frame for a second
+    EXPECT_EQ(s.problems(), 0);
+}
