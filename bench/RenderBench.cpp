@@ -1,5 +1,5 @@
-// Frames per second of the OpenGL renderer off screen at 1280x720: 2,000 lit boxes under a sun and a few
-// lamps, with 500 sprites and a canvas of texts in front.
+// Frames per second of the OpenGL renderer off screen at 1280x720: 2,000 lit boxes under a sun and 16
+// lamps, with 500 sprites and a text in front, without and with the sun's shadows.
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
@@ -46,7 +46,7 @@ void BM_BoxesAndSprites(benchmark::State& state) {
     sun.transform().setEulerAngles({50, -30, 0});
     auto& sunLight = sun.addComponent<plat::Light>();
     sunLight.type = plat::LightType::Directional;
-    sunLight.shadows = getenv("NOSHADOW") ? plat::LightShadows::None : plat::LightShadows::Hard;
+    sunLight.shadows = state.range(0) ? plat::LightShadows::Hard : plat::LightShadows::None;
     for (int i = 0; i < 16; ++i) {
         auto& lamp = world.createObject("Lamp");
         lamp.transform().setPosition({float(i % 4) * 10 - 15, 2, float(i / 4) * 10});
@@ -93,7 +93,8 @@ void BM_BoxesAndSprites(benchmark::State& state) {
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BoxesAndSprites)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument: the sun casts shadows (1) or not (0).
+BENCHMARK(BM_BoxesAndSprites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -3,6 +3,10 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+#include <string>
 
 class IcebergMaterialDistanceFade : public plat::Component {
 public:
@@ -11,14 +15,23 @@ public:
     bool DN = false; ///< the day look is shown (written by the day/night controller)
     plat::Ref<plat::Transform> referenceTransform;  ///< the ship that is tracked
     plat::Ref<plat::Transform> referenceTransform2; ///< the rescue ship
+    plat::Ref<plat::GameObject> ScoreCanvas;         ///< the score screen, hidden until a run ends
 
     static void describe(plat::ClassBuilder<IcebergMaterialDistanceFade>& c) {
         c.field("DN", &IcebergMaterialDistanceFade::DN)
             .field("referenceTransform", &IcebergMaterialDistanceFade::referenceTransform)
             .field("referenceTransform2", &IcebergMaterialDistanceFade::referenceTransform2)
+            .field("ScoreCanvas", &IcebergMaterialDistanceFade::ScoreCanvas)
             .op("ResetTimer", &IcebergMaterialDistanceFade::ResetTimer);
     }
 
     /// Makes the next frame run a distance check (not built yet: does nothing).
     void ResetTimer() {}
+
+protected:
+    // The score screen waits hidden (the others find it by name when they wake, so it starts shown).
+    void onStart() override {
+        ScoreCanvas = world().find("CANVAS" + std::string(20, '.') + " (SCORE)");
+        if (plat::GameObject* c = ScoreCanvas.get()) c->setActive(false);
+    }
 };

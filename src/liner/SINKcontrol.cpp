@@ -104,10 +104,6 @@ void SINKcontrol::onStart() {
     LightsGlow = w.find("GenrelLighting (first)");
     iceChecker = componentOf<IcebergMaterialDistanceFade>(TouchSprite);
     BellWarning = w.find("Bell.warning");
-    // These belong to every liner scene that holds the coordinator; say which one a scene lacks.
-    for (auto [ref, name] : {std::pair{&MainControl, "NORVESSA.MAIN.CONTROL"}, {&NORVESSA3, "Norvessa3"},
-                             {&TouchSprite, "TOUCH CONTROLER"}, {&Wake, "Hull.Wake.Main"}})
-        if (!*ref) log().warning(std::string("SINKcontrol: scene object \"") + name + "\" not found");
     callLater("SplasherOFF", 0.2);
     for (auto& p : PROPELAS) show(p, false);
 }

@@ -22,6 +22,7 @@ enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
 struct Ray {
     Vec3 origin{0.f};
     Vec3 direction{0.f, 0.f, 1.f};
+    /// The point `distance` along the ray.
     Vec3 pointAt(float distance) const { return origin + direction * distance; }
 };
 
@@ -70,8 +71,10 @@ public:
     Vec2 targetSize() const;
     /// The viewport in pixels of the target.
     PixelRect pixelRect() const;
+    /// The viewport's size in whole pixels.
     int pixelWidth() const;
     int pixelHeight() const;
+    /// Viewport width over height.
     float aspect() const;
     /// World to camera space (+z forward, y up, x right; scale ignored).
     Mat4 worldToCameraMatrix() const;
@@ -79,8 +82,11 @@ public:
     Mat4 projectionMatrix() const;
     /// The projection from the camera's fields alone.
     Mat4 defaultProjectionMatrix() const;
+    /// Replaces the projection (an oblique one for a mirror) until reset.
     void setProjectionMatrix(const Mat4& m) { customProjection_ = m; }
+    /// Back to the projection from the fields.
     void resetProjectionMatrix() { customProjection_.reset(); }
+    /// Whether a projection was set.
     bool hasCustomProjection() const { return customProjection_.has_value(); }
     /// The current projection with its near plane replaced by `plane` (camera space, a·x + b·y + c·z + d;
     /// points where it is positive are kept).

@@ -2,6 +2,7 @@
 #include "platform/Collider.h"
 
 #include "platform/GameObject.h"
+#include "platform/Mesh.h"
 #include "platform/Physics.h"
 #include "platform/Rigidbody.h"
 #include "platform/World.h"
@@ -12,7 +13,7 @@ bool ShapeDesc::sameAs(const ShapeDesc& o) const {
     auto count = [](const auto* v) { return v ? v->size() : std::size_t{0}; };
     return shape == o.shape && center == o.center && size == o.size && radius == o.radius && height == o.height &&
            direction == o.direction && count(vertices) == count(o.vertices) && count(indices) == count(o.indices) &&
-           meshVersion == o.meshVersion;
+           count(indices32) == count(o.indices32) && meshAsset == o.meshAsset && meshVersion == o.meshVersion;
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -72,6 +73,7 @@ ShapeDesc CapsuleCollider::shapeDesc() const {
 void MeshCollider::describe(ClassBuilder<MeshCollider>& c) {
     describeCollider(c);
     c.field("convex", &MeshCollider::convex)
+        .field("mesh", &MeshCollider::mesh)
         .field("vertices", &MeshCollider::vertices)
         .field("indices", &MeshCollider::indices);
 }
@@ -79,9 +81,16 @@ void MeshCollider::describe(ClassBuilder<MeshCollider>& c) {
 ShapeDesc MeshCollider::shapeDesc() const {
     ShapeDesc d;
     d.shape = convex ? ColliderShape::ConvexMesh : ColliderShape::TriangleMesh;
-    d.vertices = &vertices;
-    d.indices = &indices;
-    d.meshVersion = meshVersion_;
+    if (mesh) {
+        d.vertices = &mesh->positions;
+        d.indices32 = &mesh->indices;
+        d.meshAsset = mesh.get();
+        d.meshVersion = mesh->version();
+    } else {
+        d.vertices = &vertices;
+        d.indices = &indices;
+        d.meshVersion = meshVersion_;
+    }
     return d;
 }
 

@@ -5,11 +5,13 @@
 #include "platform/Math.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace plat {
 
 class Rigidbody;
+class Mesh;
 
 enum class ColliderShape { Box, Sphere, Capsule, ConvexMesh, TriangleMesh, Plane };
 
@@ -24,8 +26,10 @@ struct ShapeDesc {
     float radius = 0.5f;     ///< sphere, capsule
     float height = 2.f;      ///< capsule: end to end, caps included
     Axis direction = Axis::Y; ///< capsule
-    const std::vector<Vec3>* vertices = nullptr; ///< meshes: points in local space
-    const std::vector<int>* indices = nullptr;   ///< triangle meshes: three per triangle
+    const std::vector<Vec3>* vertices = nullptr;          ///< meshes: points in local space
+    const std::vector<int>* indices = nullptr;            ///< triangle meshes: three per triangle
+    const std::vector<std::uint32_t>* indices32 = nullptr; ///< or these, from a mesh asset
+    const void* meshAsset = nullptr;                       ///< which asset, when one is used
     std::uint64_t meshVersion = 0;
     /// Same shape values (meshes compare by size and version, not point by point).
     bool sameAs(const ShapeDesc& o) const;
@@ -48,6 +52,7 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+    /// The fields every collider class shares.
     template <class T>
     static void describeCollider(ClassBuilder<T>& c) {
         c.field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger));
@@ -60,6 +65,7 @@ public:
     static constexpr const char* kTypeName = "BoxCollider";
     Vec3 center{0.f};
     Vec3 size{1.f};
+    /// isTrigger, center, size.
     static void describe(ClassBuilder<BoxCollider>& c);
     ShapeDesc shapeDesc() const override;
 };
@@ -70,6 +76,7 @@ public:
     static constexpr const char* kTypeName = "SphereCollider";
     Vec3 center{0.f};
     float radius = 0.5f;
+    /// isTrigger, center, radius.
     static void describe(ClassBuilder<SphereCollider>& c);
     ShapeDesc shapeDesc() const override;
 };
@@ -82,21 +89,26 @@ public:
     float radius = 0.5f;
     float height = 2.f;
     Axis direction = Axis::Y;
+    /// isTrigger, center, radius, height, direction ("X", "Y" or "Z").
     static void describe(ClassBuilder<CapsuleCollider>& c);
     ShapeDesc shapeDesc() const override;
 };
 
-/// A mesh: the convex hull of `vertices` when `convex`, else the triangles of `indices` (static and
-/// kinematic bodies only; on a dynamic body the hull is used and a warning logged).
+/// A mesh: the convex hull of its points when `convex`, else its triangles (static and kinematic bodies
+/// only; on a dynamic body the hull is used and a warning logged). The points and triangles are those of
+/// `mesh` when it is set, else `vertices` and `indices`.
 class MeshCollider : public Collider {
 public:
     static constexpr const char* kTypeName = "MeshCollider";
     bool convex = false;
+    std::shared_ptr<Mesh> mesh;
     std::vector<Vec3> vertices;
     std::vector<int> indices;
+    /// isTrigger, convex, mesh (a mesh asset), vertices, indices.
     static void describe(ClassBuilder<MeshCollider>& c);
     ShapeDesc shapeDesc() const override;
-    /// Replaces the mesh; use this (not the fields) when changing a mesh at run time.
+    /// Replaces the points and triangles; use this (not the fields) when changing them at run time. A mesh
+    /// asset edited at run time is picked up through its version (Mesh::markChanged).
     void setMesh(std::vector<Vec3> points, std::vector<int> triangles);
 
 private:
@@ -108,6 +120,7 @@ private:
 class PlaneCollider : public Collider {
 public:
     static constexpr const char* kTypeName = "PlaneCollider";
+    /// isTrigger.
     static void describe(ClassBuilder<PlaneCollider>& c);
     ShapeDesc shapeDesc() const override;
 };

@@ -18,18 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Names the first key of `j` outside `allowed`, so that a misspelt key is an error rather than a default.
-bool onlyKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& where, std::string& error) {
-    for (auto& [k, v] : j.items()) {
-        bool known = false;
-        for (const char* a : allowed) known = known || k == a;
-        if (!known) {
-            error = where + "unknown key '" + k + "'";
-            return false;
-        }
-    }
-    return true;
-}
 
 bool number(const Json& j, const char* key, float& out, const std::string& where, std::string& error) {
     if (!j.contains(key)) return true;

@@ -22,6 +22,7 @@ struct JointDesc {
     float swingLimit1 = 45.f, swingLimit2 = 45.f; ///< cone-twist, degrees about the two swing axes
     float twistLimit = 20.f;                      ///< cone-twist, degrees either way about `axis`
     bool enableCollision = false;
+    /// Same values throughout.
     bool sameAs(const JointDesc& o) const;
 };
 
@@ -49,7 +50,9 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+    /// The values every joint shares.
     JointDesc baseDesc(JointKind kind) const;
+    /// The fields every joint class shares.
     template <class T>
     static void describeJoint(ClassBuilder<T>& c) {
         c.field("connectedBody", static_cast<Ref<Rigidbody> T::*>(&Joint::connectedBody))
@@ -76,6 +79,7 @@ public:
     bool useLimits = false;
     float minAngle = 0.f;
     float maxAngle = 0.f;
+    /// The shared joint fields, useLimits, minAngle, maxAngle.
     static void describe(ClassBuilder<HingeJoint>& c);
     JointDesc jointDesc() const override;
 };
@@ -88,6 +92,7 @@ public:
     float swingLimit1 = 45.f;
     float swingLimit2 = 45.f;
     float twistLimit = 20.f;
+    /// The shared joint fields, swingAxis, swingLimit1, swingLimit2, twistLimit.
     static void describe(ClassBuilder<ConeTwistJoint>& c);
     JointDesc jointDesc() const override;
 };

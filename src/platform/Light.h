@@ -23,7 +23,7 @@ public:
     float spotAngle = 30.f; ///< full cone angle in degrees
     LightShadows shadows = LightShadows::None;
     float shadowStrength = 1.f;
-    /// Layers lit (bit n for layer n).
+    /// Layers lit (bit n for layer n); kept for the scene data, the renderer lights every layer.
     int cullingMask = -1;
 
     static void describe(ClassBuilder<Light>& c) {

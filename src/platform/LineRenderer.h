@@ -24,6 +24,7 @@ public:
 
     static void describe(ClassBuilder<LineRenderer>& c);
 
+    /// Number of points.
     int positionCount() const { return static_cast<int>(positions.size()); }
     /// Grows (with points at the origin) or shrinks the point list; negative counts read 0.
     void setPositionCount(int n);
@@ -31,6 +32,7 @@ public:
     void setPosition(int i, Vec3 p);
     /// Point i, or the origin when out of range.
     Vec3 getPosition(int i) const;
+    /// Replaces every point.
     void setPositions(std::vector<Vec3> p) { positions = std::move(p); }
     /// Point i in world space.
     Vec3 worldPosition(int i) const;

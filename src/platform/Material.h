@@ -28,13 +28,21 @@ struct TextureTransform {
 /// Named values that one renderer lays over its materials without copying them.
 class MaterialPropertyBlock {
 public:
+    /// Sets a colour, float or texture override by property name.
     void setColor(std::string_view name, Color c);
+    /// Sets a float override.
     void setFloat(std::string_view name, float v);
+    /// Sets a texture override.
     void setTexture(std::string_view name, std::shared_ptr<Texture> t);
+    /// The colour override of `name`, if the block has one.
     std::optional<Color> color(std::string_view name) const;
+    /// The float override of `name`, if the block has one.
     std::optional<float> floatValue(std::string_view name) const;
+    /// The texture override of `name`, or nullptr.
     std::shared_ptr<Texture> texture(std::string_view name) const;
+    /// Whether the block overrides nothing.
     bool empty() const { return colors_.empty() && floats_.empty() && textures_.empty(); }
+    /// Removes every override.
     void clear();
 
 private:
@@ -47,6 +55,7 @@ private:
 /// An unknown shader name draws as "Standard".
 class Material : public Asset {
 public:
+    /// A material of that shader with no properties (its main colour reads white).
     explicit Material(std::string shaderName = "Standard") : shader(std::move(shaderName)) {}
 
     std::string shader;
@@ -61,23 +70,34 @@ public:
     void setColor(Color c);
     /// "_BaseMap" when the material has one, else "_MainTex".
     std::shared_ptr<Texture> mainTexture() const;
+    /// Writes the main texture property ("_BaseMap" when the material has one, else "_MainTex").
     void setMainTexture(std::shared_ptr<Texture> t);
     /// The name of the main texture property ("_BaseMap" or "_MainTex").
     std::string_view mainTextureName() const;
 
     // ---- named properties ------------------------------------------------------------------------------
+    /// Sets (or adds) the colour property `name`.
     void setColor(std::string_view name, Color c);
     /// The colour of `name`, or `fallback` when the material has none.
     Color getColor(std::string_view name, Color fallback = Color::white) const;
+    /// Whether the material has the colour property `name`.
     bool hasColor(std::string_view name) const;
+    /// Sets (or adds) the float property `name`.
     void setFloat(std::string_view name, float v);
+    /// The float of `name`, or `fallback` when the material has none.
     float getFloat(std::string_view name, float fallback = 0.f) const;
+    /// Whether the material has the float property `name`.
     bool hasFloat(std::string_view name) const;
+    /// Sets (or adds) the texture property `name` (nullptr keeps the property, empty).
     void setTexture(std::string_view name, std::shared_ptr<Texture> t);
+    /// The texture of `name`, or nullptr.
     std::shared_ptr<Texture> getTexture(std::string_view name) const;
+    /// Whether the material has the texture property `name`.
     bool hasTexture(std::string_view name) const;
+    /// Sampling offset of texture property `name` (fractions of the texture; (0, 0) unless set).
     void setTextureOffset(std::string_view name, Vec2 offset);
     Vec2 getTextureOffset(std::string_view name) const;
+    /// Tiling of texture property `name` ((1, 1) unless set).
     void setTextureScale(std::string_view name, Vec2 scale);
     Vec2 getTextureScale(std::string_view name) const;
     /// Any property (colour, float or texture) of that name.
@@ -87,8 +107,10 @@ public:
     std::shared_ptr<Material> clone() const;
     /// Changes with every write, so that backends can cache what they derive from a material.
     std::uint64_t version() const { return version_; }
+    /// Blended over what is behind it (drawn after opaque things, back to front).
     bool transparent() const { return blend != BlendMode::Opaque; }
 
+    /// Backends: every property, in the order first written.
     const std::vector<std::pair<std::string, Color>>& colors() const { return colors_; }
     const std::vector<std::pair<std::string, float>>& floats() const { return floats_; }
     const std::vector<std::pair<std::string, std::shared_ptr<Texture>>>& textures() const { return textures_; }

@@ -45,11 +45,13 @@ public:
     Bounds bounds() const;
     /// Number of index ranges (at least 1 when there are indices).
     std::size_t subMeshCount() const { return subMeshes.empty() ? (indices.empty() ? 0 : 1) : subMeshes.size(); }
+    /// Index range i (empty when out of range).
     SubMesh subMesh(std::size_t i) const;
     /// Smooth normals from the triangles (area weighted).
     void recalculateNormals();
     /// Call after editing the arrays, so that backends upload them again.
     void markChanged() { ++version_; }
+    /// Changes with markChanged (backends upload again).
     std::uint64_t version() const { return version_; }
     /// Indices in range, normals and uvs either empty or one per position, weights likewise.
     bool valid(std::string* why = nullptr) const;

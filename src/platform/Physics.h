@@ -61,8 +61,9 @@ public:
     }
 
     // ---- world settings ---------------------------------------------------------------------------------
-    /// Whether colliders on layers a and b touch and report contacts (both orders); all pairs do by default.
+    /// Sets whether colliders on layers a and b touch and report contacts (both orders); all pairs do by default.
     void setLayerCollision(int a, int b, bool collide);
+    /// Whether layers a and b collide (false for a layer outside 0..31).
     bool layersCollide(int a, int b) const;
     /// The layers that layer `layer` collides with, as a bit mask.
     std::uint32_t layerCollisionMask(int layer) const;
@@ -70,16 +71,22 @@ public:
     std::uint64_t layerMatrixVersion() const { return layerVersion_; }
     /// The acceleration every body that uses gravity gets (default (0, -9.81, 0)).
     Vec3 gravity() const { return gravity_; }
+    /// Sets the gravity (a non-finite value is ignored).
     void setGravity(Vec3 g);
 
     // ---- the registry that bodies, colliders and joints join while they are enabled (platform internal) ------
     /// Called by Rigidbody, Collider and Joint from their enabled and disabled hooks; the backend builds its
     /// objects at the next step (or ray cast) and forgets them on leave.
     virtual void addBody(Rigidbody&) {}
+    /// The body leaves: the backend drops it now; its colliders become static at the next step.
     virtual void removeBody(Rigidbody&) {}
+    /// A collider joins (built at the next step or ray cast).
     virtual void addCollider(Collider&) {}
+    /// The collider leaves: the backend drops it now; its pairs exit at the next step.
     virtual void removeCollider(Collider&) {}
+    /// A joint joins (formed once both its bodies exist).
     virtual void addJoint(Joint&) {}
+    /// The joint leaves and lets its bodies go.
     virtual void removeJoint(Joint&) {}
 
 private:

@@ -18,6 +18,7 @@ public:
     /// Layer pairs that neither touch nor report contacts, two numbers a pair: [8, 9, 10, 10].
     std::vector<int> ignoreLayerPairs;
 
+    /// gravity, ignoreLayerPairs.
     static void describe(ClassBuilder<PhysicsSettings>& c);
 
 protected:

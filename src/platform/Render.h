@@ -86,15 +86,19 @@ public:
     /// A RenderSettings component that becomes the scene's look while enabled (platform internal).
     void pushSettings(RenderSettings& s);
     void popSettings(RenderSettings& s);
+    /// Shadow quality, shadow distance and render scale (they hold across scenes).
     QualitySettings& quality() { return quality_; }
     /// A texture every material can sample by name (reflections); nullptr clears it.
     void setGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture);
+    /// The global texture of that name, or nullptr.
     std::shared_ptr<Texture> globalTexture(std::string_view name) const;
+    /// Every global texture (backends).
     const std::vector<std::pair<std::string, std::shared_ptr<Texture>>>& globalTextures() const { return globals_; }
 
     // ---- camera-facing quads ---------------------------------------------------------------------------
     /// Adds quads to this frame's drawing; submit every frame (before rendering) what should show.
     void submitBillboards(const std::vector<Billboard>& quads);
+    /// Adds one quad to this frame's drawing.
     void submitBillboard(const Billboard& quad) { pending_.push_back(quad); }
     /// The quads of the frame drawn last (kept until the next frame is drawn, so screenshots see them).
     const std::vector<Billboard>& billboards() const { return drawn_; }
@@ -109,6 +113,7 @@ public:
     // ---- user interface --------------------------------------------------------------------------------
     /// The user interface's input state (pressed buttons, held joysticks, the focused field).
     UiSystem& ui();
+    /// Text typed in the window for the focused input field.
     KeyboardText& keyboard() { return keyboard_; }
 
     /// Frames drawn (or, for the null renderer, passed through) so far.
@@ -121,6 +126,7 @@ protected:
     void beginFrame();
     /// Runs the before-render callbacks for `camera` (a callback may remove itself or others).
     void notifyBeforeCamera(Camera& camera);
+    /// Whether anyone listens before cameras draw (else listing the cameras can be skipped).
     bool hasCameraCallbacks() const { return !callbacks_.empty(); }
     std::int64_t cameraRenders_ = 0;
 
@@ -141,7 +147,9 @@ private:
 /// single-camera renders, so that headless runs and tests behave as a window would.
 class NullRenderer final : public Renderer {
 public:
+    /// Counts the frame, takes the submitted quads and notifies before each camera that would draw.
     void render(World& world) override;
+    /// Counts the request; true when the camera has a target texture.
     bool renderCamera(World& world, Camera& camera) override;
 };
 

@@ -29,17 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool onlyKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& where, std::string& error) {
-    for (auto& [k, v] : j.items()) {
-        bool known = false;
-        for (const char* a : allowed) known = known || k == a;
-        if (!known) {
-            error = where + "unknown key '" + k + "'";
-            return false;
-        }
-    }
-    return true;
-}
 
 /// Reads a value of a scene field type (colours as "#RRGGBB" or [r, g, b, a], vectors as lists).
 template <class T> bool readAs(const Json& j, T& out, const std::string& where, std::string& error) {

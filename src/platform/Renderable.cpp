@@ -8,28 +8,24 @@ namespace plat {
 void Renderable::setSharedMaterial(std::shared_ptr<Material> m) {
     if (materials.empty()) materials.resize(1);
     materials[0] = std::move(m);
-    if (!owned_.flags.empty()) owned_.flags[0] = false;
 }
 
-void Renderable::setSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
-    materials = std::move(m);
-    owned_.flags.clear();
-}
+void Renderable::setSharedMaterials(std::vector<std::shared_ptr<Material>> m) { materials = std::move(m); }
 
 std::shared_ptr<Material> Renderable::material() {
     if (materials.empty() || !materials[0]) return nullptr;
-    if (owned_.flags.size() < materials.size()) owned_.flags.resize(materials.size(), false);
-    if (!owned_.flags[0]) {
+    if (!ownsMaterial(0)) {
         materials[0] = materials[0]->clone();
-        owned_.flags[0] = true;
+        if (owned_.copies.size() < materials.size()) owned_.copies.resize(materials.size(), nullptr);
+        owned_.copies[0] = materials[0].get();
     }
     return materials[0];
 }
 
 std::vector<std::shared_ptr<Material>> Renderable::ownMaterials() {
-    if (owned_.flags.size() < materials.size()) owned_.flags.resize(materials.size(), false);
+    if (owned_.copies.size() < materials.size()) owned_.copies.resize(materials.size(), nullptr);
     for (std::size_t i = 0; i < materials.size(); ++i)
-        if (materials[i] && !owned_.flags[i]) materials[i] = materials[i]->clone(), owned_.flags[i] = true;
+        if (materials[i] && !ownsMaterial(i)) materials[i] = materials[i]->clone(), owned_.copies[i] = materials[i].get();
     return materials;
 }
 

@@ -25,6 +25,7 @@ public:
     std::shared_ptr<Material> sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
     /// Replaces the first material (and forgets this renderer's own copy of it).
     void setSharedMaterial(std::shared_ptr<Material> m);
+    /// Replaces every material (and forgets the own copies).
     void setSharedMaterials(std::vector<std::shared_ptr<Material>> m);
     /// This renderer's own copy of the first material: made from the shared one at the first call, the same
     /// copy afterwards. nullptr when the renderer has no material.
@@ -32,11 +33,15 @@ public:
     /// Own copies of every material (each made once).
     std::vector<std::shared_ptr<Material>> ownMaterials();
     /// Whether material slot `i` holds this renderer's own copy.
-    bool ownsMaterial(std::size_t i) const { return i < owned_.flags.size() && owned_.flags[i]; }
+    bool ownsMaterial(std::size_t i) const {
+        return i < owned_.copies.size() && i < materials.size() && owned_.copies[i] && owned_.copies[i] == materials[i].get();
+    }
 
     /// Values laid over the materials for this renderer only (an empty block removes them).
     void setPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+    /// Copies the current overrides into `out`.
     void getPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+    /// The current overrides (backends).
     const MaterialPropertyBlock& propertyBlock() const { return block_; }
 
     /// The box around what this renderer draws, in world space (empty when it draws nothing).
@@ -56,8 +61,9 @@ protected:
     }
 
 private:
+    // The copies this renderer made, by slot; a slot written with another material no longer counts as own.
     struct Owned {
-        std::vector<bool> flags;
+        std::vector<const Material*> copies;
         Owned() = default;
         Owned(const Owned&) {}
         Owned& operator=(const Owned&) { return *this; }

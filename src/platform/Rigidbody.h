@@ -24,13 +24,16 @@ public:
     bool continuousCollision = true;  ///< sweeps small fast bodies so they do not pass through thin colliders
     bool freezeRotation = false;      ///< the simulation never turns it (code still may)
 
+    /// The scene fields, and the velocities and sleeping state as properties.
     static void describe(ClassBuilder<Rigidbody>& c);
 
     /// Linear velocity in world axes, m/s (what the last step left, or what code set since).
     Vec3 velocity() const { return velocity_; }
+    /// Sets the velocity for the next step and wakes the body (a non-finite value is logged and ignored).
     void setVelocity(Vec3 v);
     /// Angular velocity in world axes, rad/s.
     Vec3 angularVelocity() const { return angularVelocity_; }
+    /// Sets the angular velocity for the next step and wakes the body.
     void setAngularVelocity(Vec3 w);
     /// The velocity of a world point carried by the body: v + ω × (p − position).
     Vec3 pointVelocity(Vec3 worldPoint) const;
@@ -64,6 +67,7 @@ public:
     };
     /// The pending forces; the backend clears them once applied.
     const Pending& pending() const { return pending_; }
+    /// Forgets the pending forces (the backend, once it applied them).
     void clearPending() { pending_ = {}; }
     /// True once after code set a velocity or asked to wake the body.
     bool takeWake() {

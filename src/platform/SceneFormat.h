@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,21 @@ using Json = nlohmann::json;
 /// Builds an asset from its declaration; on a bad declaration sets `error` (relative to the declaration).
 using AssetDecoder = std::function<std::shared_ptr<Asset>(const Json& declaration, const std::string& sceneFolder,
                                                           std::string& error)>;
+
+/// False, with `error` naming the first key of `j` outside `allowed`, so that a misspelt key is an error
+/// rather than a silent default.
+inline bool onlyKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& where,
+                     std::string& error) {
+    for (auto& [k, v] : j.items()) {
+        bool known = false;
+        for (const char* a : allowed) known = known || k == a;
+        if (!known) {
+            error = where + "unknown key '" + k + "'";
+            return false;
+        }
+    }
+    return true;
+}
 
 class AssetDecoders {
 public:

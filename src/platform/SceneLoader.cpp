@@ -138,11 +138,8 @@ private:
 
     static void checkKeys(const Json& j, const std::string& file, const std::string& where,
                           std::initializer_list<const char*> allowed) {
-        for (auto& [k, v] : j.items()) {
-            bool ok = false;
-            for (const char* a : allowed) ok = ok || k == a;
-            if (!ok) fail(file, where, "unknown key '" + k + "'");
-        }
+        std::string err;
+        if (!onlyKeys(j, allowed, "", err)) fail(file, where, err);
     }
 
     Scope& newScope() { return scopes_.emplace_back(); }
@@ -341,7 +338,7 @@ private:
             const Json& e = set[i];
             std::string at = where + "/" + std::to_string(i);
             if (!e.is_object()) fail(file, at, "expected an override");
-            checkKeys(e, file, at, {"path", "type", "index", "fields", "active"});
+            checkKeys(e, file, at, {"path", "type", "index", "fields", "active", "components", "children"});
             GameObject* target = &root;
             if (e.contains("path")) {
                 if (!e["path"].is_string()) fail(file, at + "/path", "expected a child path");
@@ -355,6 +352,21 @@ private:
             if (e.contains("active")) {
                 if (!e["active"].is_boolean()) fail(file, at + "/active", "expected true or false");
                 target->setActive(e["active"].get<bool>());
+            }
+            // Extra components and children for a descendant of the template.
+            if (e.contains("components")) {
+                const Json& cs = e["components"];
+                if (!cs.is_array()) fail(file, at + "/components", "expected a list of components");
+                for (std::size_t k = 0; k < cs.size(); ++k)
+                    buildComponent(*target, cs[k], file, at + "/components/" + std::to_string(k), scope);
+            }
+            if (e.contains("children")) {
+                const Json& ch = e["children"];
+                if (!ch.is_array()) fail(file, at + "/children", "expected a list of objects");
+                for (std::size_t k = 0; k < ch.size(); ++k) {
+                    GameObject* c = buildObject(ch[k], file, at + "/children/" + std::to_string(k), scope, 1);
+                    c->transform().setParent(&target->transform(), false);
+                }
             }
             if (!e.contains("type")) continue;
             if (!e["type"].is_string()) fail(file, at + "/type", "expected a component type");

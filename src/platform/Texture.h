@@ -28,7 +28,9 @@ public:
     /// Size in pixels; 0 for a file that no renderer has read yet.
     int width() const { return width_; }
     int height() const { return height_; }
+    /// The picture file it is read from (empty for other textures).
     const std::string& file() const { return file_; }
+    /// Whether cameras draw into it.
     bool isRenderTarget() const { return renderTarget_; }
     /// RGBA8 rows from the top; empty for files and render targets.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }

@@ -205,7 +205,12 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 }
 
 Component& World::addComponentDetached(GameObject& o, const ClassInfo& info) {
-    std::unique_ptr<Component> c = info.create();
+    Component& c = adoptComponent(o, info.create(), info);
+    markStructureChanged();
+    return c;
+}
+
+Component& World::adoptComponent(GameObject& o, std::unique_ptr<Component> c, const ClassInfo& info) {
     std::uint32_t index;
     if (!freeComponents_.empty()) {
         index = freeComponents_.back();
@@ -222,7 +227,6 @@ Component& World::addComponentDetached(GameObject& o, const ClassInfo& info) {
     c->id_ = {index, slot.generation};
     Component& ref = *c;
     o.components_.push_back(std::move(c));
-    markStructureChanged();
     return ref;
 }
 
@@ -419,22 +423,7 @@ GameObject* World::copyTree(const GameObject& original) {
         objects[&src] = &o;
         for (auto& sc : src.components_) {
             if (sc->destroyed_) continue;
-            std::unique_ptr<Component> c = sc->info_->clone(*sc);
-            std::uint32_t index;
-            if (!freeComponents_.empty()) {
-                index = freeComponents_.back();
-                freeComponents_.pop_back();
-            } else {
-                index = static_cast<std::uint32_t>(components_.size());
-                components_.push_back({});
-            }
-            components_[index].component = c.get();
-            c->world_ = this;
-            c->object_ = &o;
-            c->info_ = sc->info_;
-            c->id_ = {index, components_[index].generation};
-            comps[sc.get()] = c.get();
-            o.components_.push_back(std::move(c));
+            comps[sc.get()] = &adoptComponent(o, sc->info_->clone(*sc), *sc->info_);
         }
         for (GameObject* ch : src.children_) copy(*ch, &o);
         return &o;

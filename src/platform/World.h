@@ -216,6 +216,8 @@ private:
     void processSceneRequest();
     void runSystems(FramePhase phase);
     GameObject& newObject(std::string name);
+    /// Gives a new component a slot and puts it on `o` (no hooks).
+    Component& adoptComponent(GameObject& o, std::unique_ptr<Component> c, const ClassInfo& info);
     GameObject* copyTree(const GameObject& original);
     const std::vector<Ref<Component>>& componentOrder() const;
 

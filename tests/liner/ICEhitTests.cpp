@@ -5,6 +5,7 @@
 #include "liner/UserControl.h"
 #include "gameflow/SettingsKeys.h"
 #include "platform/Collider.h"
+#include "platform/Rigidbody.h"
 #include "platform/GameObject.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
@@ -24,7 +25,7 @@ constexpr double kFrame = 0.02;
 // The liner's body with the bow collider, the side points, the coordinator, the power marker, an iceberg with
 // a body, a small "ICED" floe, and the two run-end panels. The iceberg sits 1.5 above the bow (its offset in
 // the bow's frame) and nearer the right side point.
-const char* kScene = R"({"objects": [
+const char* kScene = R"json({"objects": [
   {"name": "SINK.point.POWER.OUT"},
   {"name": "HullNorvess.Front.Deck.Ice"},
   {"name": "Rcam.POS1", "position": [1, 0, 2.5]},
@@ -43,7 +44,7 @@ const char* kScene = R"({"objects": [
   {"name": "MISSION FAILED"},
   {"name": "Mission", "components": [{"type": "MenuNorvessa"}]},
   {"name": "Buoy"}
-]})";
+]})json";
 
 struct Bow {
     test::GameWorld t;
@@ -79,7 +80,8 @@ struct Bow {
     double now() const { return t.world->time().time(); }
     /// Runs frames until `seconds` of game time have passed since `from`.
     void runUntil(double from, double seconds) {
-        while (now() < from + seconds - 1e-9) t.frames(1, kFrame);
+        // Game time stands still at time scale 0 (the return to the menu), so stop there too.
+        while (now() < from + seconds - 1e-9 && t.world->time().timeScale() > 0.f) t.frames(1, kFrame);
     }
     float yaw() const {
         float y = ship->transform().eulerAngles().y;
@@ -153,8 +155,9 @@ TEST(ICEhit, ScoreScreenReturnsToTheMenuOneGameSecondLater) {
     const double t0 = b.now();
     b.runUntil(t0, 0.99);
     EXPECT_FLOAT_EQ(b.t.world->time().timeScale(), 0.01f);
-    b.runUntil(t0, 1.001);
+    b.runUntil(t0, 1.01);
     EXPECT_FLOAT_EQ(b.t.world->time().timeScale(), 0.f);
+    EXPECT_NEAR(b.now(), t0 + 1.0, 0.001);
 }
 
 TEST(ICEhit, ScoreScreenWithoutCanvasWarnsAndSlowsToHalf) {

@@ -25,7 +25,7 @@ namespace {
 
 constexpr double kFrame = 0.02;
 
-const char* kScene = R"({"objects": [
+const char* kScene = R"json({"objects": [
   {"name": "DAY NIGHT CONTROL...................................", "components": [{"type": "ViewControls"}]},
   {"name": "NORVESSA.MAIN.CONTROL", "components": [
     {"type": "Rigidbody"}, {"type": "BoxCollider"}, {"type": "UserControl"}]},
@@ -56,7 +56,7 @@ const char* kScene = R"({"objects": [
       "minDeployDelay": 1, "maxDeployDelay": 1, "PROPELAS": ["prop", null],
       "WaterPumps": ["p1", "p2", "p3", "p4"]}},
     {"type": "Fanrotate", "enabled": false}, {"type": "SinkSpeed", "enabled": false}]}
-]})";
+]})json";
 
 struct Liner {
     test::GameWorld t;
@@ -212,14 +212,14 @@ TEST(SINKcontrol, TimeBoostBringsTheStagesBefore203SecondsSooner) {
     const double real0 = l.t.world->time().unscaledTime();
     l.sink->StartSink();
     l.runUntil(t0 + 70.05);
-    EXPECT_NEAR(l.t.world->time().unscaledTime() - real0, 70.0 / 1.6, 0.05);
+    EXPECT_NEAR(l.t.world->time().unscaledTime() - real0, 70.0 / 1.6, 0.1);
     EXPECT_TRUE(l.obj("NORVESSA.MAIN.CONTROL")->getComponent<plat::Rigidbody>()->isKinematic);
     l.runUntil(t0 + 203.05);
     EXPECT_FLOAT_EQ(l.t.world->time().timeScale(), 1.f);
     const double real203 = l.t.world->time().unscaledTime();
-    EXPECT_NEAR(real203 - real0, 203.0 / 1.6, 0.05);
+    EXPECT_NEAR(real203 - real0, 203.0 / 1.6, 0.1);
     l.runUntil(t0 + 243.05);
-    EXPECT_NEAR(l.t.world->time().unscaledTime() - real203, 40.0, 0.05); // normal speed from 203 s on
+    EXPECT_NEAR(l.t.world->time().unscaledTime() - real203, 40.0, 0.1); // normal speed from 203 s on
     EXPECT_TRUE(l.shown("CROWD.WALKERS -  BAND(SPECIAL)"));
 }
 

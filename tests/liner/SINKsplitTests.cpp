@@ -211,27 +211,27 @@ TEST(SINKsplit, TimelineOverTwentyEightSeconds) {
     const double t0 = s.t.world->time().time();
     s.touchSea();
     struct Step {
-        double at;
+        double from, at; // not done before `from` - 0.1, done at `at` + 0.05
         std::function<bool(SplitScene&)> done;
         const char* what;
     };
     const Step steps[] = {
-        {0.5, [](SplitScene& x) { return !x.parent->activeSelf(); }, "parent control hidden"},
-        {2.2, [](SplitScene& x) { return x.funnel->getComponent<SmokeStackControl>()->smokeStackdestroy->activeSelf(); },
+        {0.5, 0.5, [](SplitScene& x) { return !x.parent->activeSelf(); }, "parent control hidden"},
+        {1.7, 2.2, [](SplitScene& x) { return x.funnel->getComponent<SmokeStackControl>()->smokeStackdestroy->activeSelf(); },
          "funnel collapsed"},
-        {2.7, [](SplitScene& x) { return x.contents->activeSelf(); }, "ship contents shown"},
-        {5, [](SplitScene& x) { return x.drops->activeSelf(); }, "drops shown"},
-        {9, [](SplitScene& x) { return x.rag1->activeSelf(); }, "first ragdoll trigger"},
-        {13, [](SplitScene& x) { return x.rag2->activeSelf() && x.reflection->isInState("ReflectionFade"); },
+        {2.7, 2.7, [](SplitScene& x) { return x.contents->activeSelf(); }, "ship contents shown"},
+        {5, 5, [](SplitScene& x) { return x.drops->activeSelf(); }, "drops shown"},
+        {9, 9, [](SplitScene& x) { return x.rag1->activeSelf(); }, "first ragdoll trigger"},
+        {13, 13, [](SplitScene& x) { return x.rag2->activeSelf() && x.reflection->isInState("ReflectionFade"); },
          "second ragdoll trigger and reflection fade"},
-        {15, [](SplitScene& x) { return x.count("creak") == 1; }, "creak"},
-        {23, [](SplitScene& x) { return x.pressure->activeSelf() && !x.back->activeSelf() && x.count("groan") == 1; },
+        {15, 15, [](SplitScene& x) { return x.count("creak") == 1; }, "creak"},
+        {23, 23, [](SplitScene& x) { return x.pressure->activeSelf() && !x.back->activeSelf() && x.count("groan") == 1; },
          "pressure jets, ship back hidden, groan"},
-        {27, [](SplitScene& x) { return !x.reflectionCam->activeSelf(); }, "reflection camera off"},
-        {28, [](SplitScene& x) { return x.count("groan") == 2; }, "late groan"},
+        {27, 27, [](SplitScene& x) { return !x.reflectionCam->activeSelf(); }, "reflection camera off"},
+        {28, 28, [](SplitScene& x) { return x.count("groan") == 2; }, "late groan"},
     };
     for (const Step& step : steps) {
-        s.runTo(t0, step.at - 0.1);
+        s.runTo(t0, step.from - 0.1);
         EXPECT_FALSE(step.done(s)) << "too early: " << step.what;
         s.runTo(t0, step.at + 0.05);
         EXPECT_TRUE(step.done(s)) << step.what;

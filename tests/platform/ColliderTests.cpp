@@ -1,6 +1,8 @@
 // Colliders on Bullet: each shape's size under scale and offset, meshes and their errors, shapes changed at run time.
 #include "platform/PhysicsFixture.h"
 
+#include "platform/Mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -126,6 +128,20 @@ TEST(Colliders, StaticTriangleMeshHoldsBodiesAndBadMeshesAreSkipped) {
         // Rays meet the mesh from either side.
         EXPECT_EQ(static_cast<bool>(t.physics().raycast(Vec3(3, -1, 3), Vec3(0, 1, 0), 2.f)), c.holds);
     }
+}
+
+TEST(Colliders, MeshAssetsServeAsTrianglesAndAsHulls) {
+    PhysicsWorld t;
+    auto& floor = t.object("Floor").addComponent<plat::MeshCollider>();
+    floor.mesh = plat::Mesh::plane(); // 10 x 10, facing up
+    auto& o = t.object("Crate", Vec3(0, 2, 0));
+    t.body(o).freezeRotation = true;
+    auto& hull = o.addComponent<plat::MeshCollider>();
+    hull.convex = true;
+    hull.mesh = plat::Mesh::sphere(); // diameter 1
+    t.steps(150);
+    EXPECT_NEAR(o.transform().position().y, 0.51f, 0.02f);
+    EXPECT_NEAR(t.physics().raycast(Vec3(3, 5, 3), Vec3(0, -1, 0))->distance, 5.f, 0.01f);
 }
 
 TEST(Colliders, TriangleMeshOnADynamicBodyUsesItsHull) {

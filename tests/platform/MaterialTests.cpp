@@ -97,6 +97,10 @@ TEST_F(Renderers, OwnCopyIsMadeOnceAndSharedChangesReachEveryUser) {
     a.setSharedMaterial(shared); // assigning forgets the own copy
     EXPECT_FALSE(a.ownsMaterial(0));
     EXPECT_NE(a.material(), shared);
+    a.materials[0] = shared; // so does writing the list directly
+    EXPECT_FALSE(a.ownsMaterial(0));
+    EXPECT_NE(a.material(), shared);
+    EXPECT_EQ(shared->color(), Color::yellow);
 }
 
 TEST_F(Renderers, TemplateCopiesMakeTheirOwnCopyAfresh) {

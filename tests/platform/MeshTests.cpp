@@ -1,6 +1,10 @@
 // Meshes: every primitive faces outward (clockwise seen from outside), and the OBJ reader mirrors into the
 // game's axes and names the line of a bad file.
+#include "support/TestWorld.h"
+
 #include "platform/Mesh.h"
+#include "platform/MeshRenderer.h"
+#include "platform/PlatformTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -58,5 +62,23 @@ TEST(Mesh, BadObjFilesNameTheLine) {
         std::string err;
         EXPECT_FALSE(Mesh::fromObj(c.text, err)) << c.text;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+}
+
+TEST(Mesh, SampleHullFileLoadsFacingOutward) {
+    test::TestWorld t;
+    plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
+    std::string err;
+    ASSERT_TRUE(t.loadText(R"({"assets": [{"name": "Hull", "type": "mesh", "file": "assets/meshes/hull.obj"}],
+      "objects": [{"name": "Liner", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Hull"}}]}]})", &err))
+        << err;
+    auto m = t.world->find("Liner")->getComponent<plat::MeshRenderer>()->currentMesh();
+    ASSERT_TRUE(m);
+    EXPECT_FLOAT_EQ(m->bounds().min.z, -2.f);
+    EXPECT_FLOAT_EQ(m->bounds().max.z, 2.f);
+    Vec3 centre = m->bounds().center();
+    for (std::size_t i = 0; i < m->indices.size(); i += 3) {
+        Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]], c = m->positions[m->indices[i + 2]];
+        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.f - centre), 0.f) << "triangle " << i / 3;
     }
 }

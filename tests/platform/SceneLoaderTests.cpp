@@ -23,7 +23,9 @@ TEST(SceneLoader, BuildsObjectsComponentsTemplatesAndReferences) {
          "components": [{"type": "Probe", "id": "pp", "fields": {"Count": 4, "Label": "x # y",
                           "Targets": ["l1", {"ref": "l1", "path": "Bulb"}, null], "Other": "pp"}}]},
         {"template": "Light", "id": "l1", "name": "Light 1", "position": [0, 1, 0],
-         "set": [{"type": "Probe", "fields": {"Value": 3, "Target": "power"}}, {"path": "Bulb", "active": false}]},
+         "set": [{"type": "Probe", "fields": {"Value": 3, "Target": "power"}}, {"path": "Bulb", "active": false},
+                 {"path": "Bulb", "components": [{"type": "Probe", "fields": {"Label": "extra"}}],
+                  "children": [{"name": "Filament", "id": "fil"}]}]},
         {"template": "Light", "name": "Light 2"}
       ]})", &err)) << err;
     plat::World& w = *t.world;
@@ -47,7 +49,11 @@ TEST(SceneLoader, BuildsObjectsComponentsTemplatesAndReferences) {
     EXPECT_EQ(l1->tag(), "LightsPort");
     EXPECT_FLOAT_EQ(l1->getComponent<Probe>()->Value, 3.f);
     EXPECT_EQ(l1->getComponent<Probe>()->Target.get(), power);
-    EXPECT_FALSE(l1->transform().child(0).gameObject().activeSelf());
+    GameObject& bulb = l1->transform().child(0).gameObject();
+    EXPECT_FALSE(bulb.activeSelf());
+    ASSERT_EQ(bulb.getComponents<Probe>().size(), 2u);
+    EXPECT_EQ(bulb.getComponents<Probe>()[1]->Label, "extra");
+    ASSERT_TRUE(bulb.transform().find("Filament"));
     EXPECT_FLOAT_EQ(w.find("Light 2")->getComponent<Probe>()->Value, 1.5f);
     EXPECT_EQ(w.findAllWithTag("LightsPort").size(), 2u);
     ASSERT_TRUE(w.findTemplate("Light"));

@@ -168,3 +168,18 @@ TEST(ScreenshotRun, HeadlessRunWritesThePicture) {
     in.read(sig, 8);
     EXPECT_EQ(std::string(sig + 1, 3), "PNG");
 }
+
+TEST(ScreenshotRun, WithoutAnOffScreenRendererTheRunGoesOnAndTheScreenshotFails) {
+    auto dir = std::filesystem::temp_directory_path() / ("nv-shot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string png = (dir / "none.png").string();
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = old ? old : "";
+    ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    int code = app::run({"--headless", "--scene", std::string(NV_SOURCE_DIR) + "/tests/scenes/RenderTest.json", "--seconds",
+                         "0.2", "--screenshot", png, "--at", "0.1", "--settings", (dir / "settings.db").string()});
+    if (old) ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(std::filesystem::exists(png));
+}

@@ -84,11 +84,10 @@ std::vector<RaycastHit> BulletState::cast(Vec3 origin, Vec3 direction, float max
     Vec3 d = direction / len;
     if (sync(false) || !haveBounds) updateBounds();
 
-    // An endless ray is cut where it leaves the box around every finite collider, so Bullet works with
-    // scene-sized numbers.
-    float reach = maxDistance;
-    if (std::isinf(maxDistance))
-        reach = haveBounds ? exitDistance(origin, d, fromBt(boundsMin) - Vec3(1.f), fromBt(boundsMax) + Vec3(1.f)) : -1.f;
+    // The ray is cut where it leaves the box around every finite collider, so that an endless (or very long)
+    // ray gives Bullet scene-sized numbers.
+    float inside = haveBounds ? exitDistance(origin, d, fromBt(boundsMin) - Vec3(1.f), fromBt(boundsMax) + Vec3(1.f)) : -1.f;
+    float reach = std::min(maxDistance, inside);
 
     AllHits cb;
     cb.mask = mask;

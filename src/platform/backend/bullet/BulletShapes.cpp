@@ -41,14 +41,22 @@ struct MadeShape {
 std::unique_ptr<btCollisionShape> hullOf(const std::vector<Vec3>& points, Vec3 scale) {
     auto hull = std::make_unique<btConvexHullShape>();
     for (Vec3 p : points) hull->addPoint(toBt(p * scale), false);
+    if (points.size() > 16) hull->optimizeConvexHull(); // keep only the corners, for cheaper contacts
     hull->recalcLocalAabb();
     hull->setMargin(kHullMargin);
     return hull;
 }
 
 /// The shape of `d` under `scale`; an empty shape and a message when the values cannot make one.
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 MadeShape makeShape(const ShapeKey& key, const ShapeDesc& d, std::string& error) {
     MadeShape out;
+    if (!finite(d.center) || !finite(d.size) || !std::isfinite(d.radius) || !std::isfinite(d.height) ||
+        !finite(key.scale)) {
+        error = "has a size, centre or scale that is not a finite number";
+        return out;
+    }
     Vec3 s = glm::abs(key.scale);
     out.offset.setOrigin(toBt(d.center * key.scale));
     switch (d.shape) {
@@ -74,9 +82,13 @@ MadeShape makeShape(const ShapeKey& key, const ShapeDesc& d, std::string& error)
     }
     case ColliderShape::ConvexMesh:
     case ColliderShape::TriangleMesh: {
-        const auto& vs = *d.vertices;
-        if (vs.empty()) {
+        if (!d.vertices || d.vertices->empty()) {
             error = "has no vertices";
+            break;
+        }
+        const std::vector<Vec3>& vs = *d.vertices;
+        if (!std::all_of(vs.begin(), vs.end(), finite)) {
+            error = "has a vertex that is not a finite number";
             break;
         }
         bool asHull = d.shape == ColliderShape::ConvexMesh || key.onDynamicBody;
@@ -84,21 +96,26 @@ MadeShape makeShape(const ShapeKey& key, const ShapeDesc& d, std::string& error)
             out.shape = hullOf(vs, key.scale);
             break;
         }
-        const auto& is = *d.indices;
-        if (is.empty() || is.size() % 3 != 0) {
-            error = "needs three indices per triangle (it has " + std::to_string(is.size()) + ")";
+        const std::size_t count = d.indices ? d.indices->size() : d.indices32 ? d.indices32->size() : 0;
+        auto index = [&](std::size_t i) -> long long {
+            return d.indices ? (*d.indices)[i] : static_cast<long long>((*d.indices32)[i]);
+        };
+        if (count == 0 || count % 3 != 0) {
+            error = "needs three indices per triangle (it has " + std::to_string(count) + ")";
             break;
         }
         auto mesh = std::make_unique<btTriangleMesh>(true, false);
-        for (std::size_t i = 0; i < is.size(); i += 3) {
-            for (int k = 0; k < 3; ++k)
-                if (is[i + k] < 0 || static_cast<std::size_t>(is[i + k]) >= vs.size()) {
-                    error = "index " + std::to_string(is[i + k]) + " is out of its " + std::to_string(vs.size()) +
-                            " vertices";
+        for (std::size_t i = 0; i < count; i += 3) {
+            btVector3 corner[3];
+            for (std::size_t k = 0; k < 3; ++k) {
+                long long v = index(i + k);
+                if (v < 0 || static_cast<std::size_t>(v) >= vs.size()) {
+                    error = "index " + std::to_string(v) + " is out of its " + std::to_string(vs.size()) + " vertices";
                     return {};
                 }
-            mesh->addTriangle(toBt(vs[is[i]] * key.scale), toBt(vs[is[i + 1]] * key.scale),
-                              toBt(vs[is[i + 2]] * key.scale), false);
+                corner[k] = toBt(vs[static_cast<std::size_t>(v)] * key.scale);
+            }
+            mesh->addTriangle(corner[0], corner[1], corner[2], false);
         }
         out.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
         out.mesh = std::move(mesh);

@@ -31,9 +31,10 @@ ShapeKey keyFor(const Collider& c, const BodyRec* owner) {
     ShapeKey k;
     k.desc = c.shapeDesc();
     k.vertexCount = k.desc.vertices ? k.desc.vertices->size() : 0;
-    k.indexCount = k.desc.indices ? k.desc.indices->size() : 0;
+    k.indexCount = k.desc.indices ? k.desc.indices->size() : k.desc.indices32 ? k.desc.indices32->size() : 0;
     k.desc.vertices = nullptr;
     k.desc.indices = nullptr;
+    k.desc.indices32 = nullptr;
     k.scale = c.transform().lossyScale();
     k.trigger = c.isTrigger;
     k.onBody = owner != nullptr;

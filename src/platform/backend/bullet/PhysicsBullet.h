@@ -15,15 +15,23 @@ struct BulletState;
 ///
 /// Rules it keeps, beyond the Physics interface:
 /// - Before each step every collider, body and joint whose transform, values or enabled state changed is
-///   brought up to date; after the step dynamic bodies write their world poses to their transforms.
-/// - Gravity, forces and drag are applied by the backend (v *= 1 / (1 + drag·dt) after the forces); Bullet's own
-///   damping is off. Bodies fall asleep after resting about 2 s below 0.1 m/s and 0.1 rad/s.
-/// - Contacts are tracked per collider pair. Enter, stay and exit are delivered after the step to both colliders'
-///   objects (and, for collisions, to the body's object of a child collider, once). A collision pair counts as
-///   touching within 0.01 m; a trigger pair while it overlaps.
+///   brought up to date (static and kinematic ones teleported, dynamic ones teleported keeping their velocity);
+///   after the step dynamic bodies write their world poses to their transforms, parents before children.
+/// - Gravity, forces and drag are applied by the backend: v = (v + g·dt + forces) / (1 + drag·dt), then the
+///   angular speed is clamped; Bullet's own damping is off. Bodies fall asleep after resting about 2 s below
+///   0.1 m/s and 0.1 rad/s, and wake when touched, moved, pushed or when what they rest on moves or goes.
+/// - A body's solid colliders form its shape; its triggers are objects of their own that ride along. A body
+///   with one collider on its own object (no offset) is swept against fast motion; compound bodies are not.
+/// - Contacts are tracked per collider pair. A solid pair touches within 0.01 m, a trigger pair while it
+///   overlaps. Enter, stay and exit are delivered after the step, in pair order, to both colliders' objects
+///   and, for collisions, to the body's object of a child collider (once). Objects whose components are all
+///   physics classes are skipped (those classes answer no hook).
 /// - A pair whose collider is switched off, hidden or destroyed gets its exit at the next step, delivered to
 ///   whichever side is still active; switching a collider's trigger flag ends its pairs (exit) and starts them
 ///   again as the other kind (enter).
+/// - Layers: a pair of layers switched off never reports; a body's solid colliders push with the union of
+///   their layers.
+/// - Rays: convex shapes are not hit from inside, planes not from below; triangle meshes are two-sided.
 /// - Install it before loading the scene: components join it when they are enabled.
 class PhysicsBullet final : public Physics {
 public:

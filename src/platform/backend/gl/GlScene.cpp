@@ -293,8 +293,13 @@ void RendererGL::drawOpaque(World& world, const View& cam, const Lists& lists, c
         SkinnedMeshRenderer* r;
     };
     std::vector<Skinned> skinned;
-    for (Renderable* r : lists.renderables) {
-        if (!onLayer(cam, *r)) continue;
+    // Nearest first, so that the depth test spares the pixels hidden behind them.
+    std::vector<std::pair<float, Renderable*>> order;
+    order.reserve(lists.renderables.size());
+    for (Renderable* r : lists.renderables)
+        if (onLayer(cam, *r)) order.emplace_back(glm::dot(r->transform().position() - cam.eye, cam.forward), r);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [depth, r] : order) {
         if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(r)) {
             skinned.push_back({s});
             continue;
