@@ -263,7 +263,9 @@ TEST_P(LevelCycle, EachButtonStepsTheStoredLevel) {
     if (*c.text) {
         EXPECT_EQ(low->activeSelf(), c.low);
         EXPECT_EQ(max->activeSelf(), c.max);
-        if (c.button == 0) EXPECT_EQ(m.reflImage->activeSelf(), c.image);
+        if (c.button == 0) {
+            EXPECT_EQ(m.reflImage->activeSelf(), c.image);
+        }
     }
 }
 

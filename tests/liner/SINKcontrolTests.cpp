@@ -264,7 +264,9 @@ TEST_P(SINKcontrolPumps, StopsThePumpsInPairsInArrayOrder) {
             for (std::size_t k = 0; k < i; ++k) before += c.pairs[k].size();
             ASSERT_EQ(names.size(), before + c.pairs[i].size()) << c.label << " pair " << i;
             const double at = stops.back();
-            if (i == 0) EXPECT_NEAR(at, t0 + 10.0, 0.03);
+            if (i == 0) {
+                EXPECT_NEAR(at, t0 + 10.0, 0.03);
+            }
             else EXPECT_TRUE(at >= last + minPause - 0.03 && at <= last + maxPause + 0.03) << at - last;
             for (std::size_t k = 0; k < c.pairs[i].size(); ++k)
                 EXPECT_EQ(names[before + k], "STOP PUMP -> " + c.pairs[i][k]);

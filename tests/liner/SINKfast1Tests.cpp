@@ -162,12 +162,16 @@ TEST_P(PowerDips, OnlyAtNightWithTheHullAnimator) {
     EXPECT_FALSE(h.t.log.contains("POWER DIP ONE"));
     h.t.frames(11, 0.02); // 3.04 s
     EXPECT_EQ(h.t.log.contains("POWER DIP ONE     POWER DIP ONE"), c.dips);
-    if (c.dips) EXPECT_TRUE(lights->isInState("POWERdip"));
+    if (c.dips) {
+        EXPECT_TRUE(lights->isInState("POWERdip"));
+    }
     h.t.frames(3948, 0.02); // 82 s: not yet the second
     EXPECT_FALSE(h.t.log.contains("POWER DIP TWO"));
     h.t.frames(150, 0.02); // 85 s
     EXPECT_EQ(h.t.log.contains("POWER DIP TWO     POWER DIP TWO"), c.dips);
-    if (c.dips) EXPECT_TRUE(lights->isInState("POWERdip2"));
+    if (c.dips) {
+        EXPECT_TRUE(lights->isInState("POWERdip2"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Markers, PowerDips,

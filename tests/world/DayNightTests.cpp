@@ -129,7 +129,9 @@ TEST_P(DayNightLook, RenderSettingsFollowSceneFlagAndSunset) {
     EXPECT_EQ(l.dn->DN, c.dnAfter);
     EXPECT_EQ(plat::toHtml(l.rs().fogColor), c.fog);
     EXPECT_EQ(plat::toHtml(l.rs().ambientLight), std::string(c.ambient));
-    if (c.exposure > 0) EXPECT_FLOAT_EQ(l.exposure(), c.exposure);
+    if (c.exposure > 0) {
+        EXPECT_FLOAT_EQ(l.exposure(), c.exposure);
+    }
     else EXPECT_FLOAT_EQ(l.exposure(), l.dn->RanNight == 3 ? 0.01f : 0.015f);
     EXPECT_EQ(l.dn->SunSet, c.sunSet || c.packChallenge);
 }
