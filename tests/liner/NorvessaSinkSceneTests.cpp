@@ -1,4 +1,5 @@
 // The free sinking scene under way: a scripted swipe on the telegraph and a held right joystick.
+#include "liner/SINKsplit.h"
 #include "liner/TouchSpriteRotationController.h"
 #include "liner/UserControl.h"
 #include "platform/Dump.h"
@@ -60,4 +61,18 @@ TEST(NorvessaSinkScene, SameSeedSameDump) {
     a.seconds(8);
     b.seconds(8);
     EXPECT_EQ(plat::dumpScene(*a.t.world), plat::dumpScene(*b.t.world));
+}
+
+TEST(NorvessaSinkScene, WithNoInputTheLinerStrikesTheIceSplitsAndGoesUnder) {
+    SinkScene s(R"({"events": []})");
+    s.seconds(60);
+    plat::GameObject* model = s.t.world->find("Norvessa3");
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(s.t.log.contains("ICE COLLISION"));
+    s.seconds(590);
+    EXPECT_EQ(s.t.world->activeSceneName(), "NorvessaSINK");
+    EXPECT_LT(model->transform().position().y, -0.05f);
+    auto splits = s.t.world->findComponents<SINKsplit>(true);
+    ASSERT_EQ(splits.size(), 1u);
+    EXPECT_TRUE(splits[0]->Split);
 }
