@@ -47,6 +47,8 @@ public:
     /// Touches this frame; the mouse stands in for one touch when no finger is down.
     int touchCount() const { return static_cast<int>(effectiveTouches().size()); }
     Touch touch(int i) const;
+    /// Fingers on a touch screen only: the mouse's stand-in touch does not count.
+    int fingerCount() const { return static_cast<int>(touches_.size()); }
     /// The first touch, when any (pressed or just ended).
     std::optional<Touch> primaryTouch() const;
     bool touchSupported() const { return touchSupported_; }

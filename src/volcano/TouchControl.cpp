@@ -16,17 +16,7 @@ void TouchControl::describe(ClassBuilder<TouchControl>& c) {
         .field("Doub", &TouchControl::Doub);
 }
 
-int TouchControl::fingerCount(const Input& input) {
-    int n = input.touchCount();
-    // The platform lets a held (or just released) left button stand in for one touch at the mouse position;
-    // that one is the mouse, not a finger.
-    if (n == 1) {
-        Touch t = input.touch(0);
-        bool mouseTouch = input.mouseButton(0) || input.mouseButtonUp(0);
-        if (mouseTouch && t.fingerId == 0 && t.position == input.mousePosition()) return 0;
-    }
-    return n;
-}
+int TouchControl::fingerCount(const Input& input) { return input.fingerCount(); }
 
 void TouchControl::onStart() {
     // Checked once: the frame hook below skips quietly, so a broken scene does not flood the log.
