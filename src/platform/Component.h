@@ -44,7 +44,7 @@ public:
     void setEnabled(bool on);
     /// Enabled, on an object active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const;
-    /// Whether the component is live (not destroyed, not pending destruction's end).
+    /// Whether the component has been destroyed (a handle to it already reads absent).
     bool destroyed() const { return destroyed_; }
 
     // ---- delayed calls of this component's own named operations -----------------------------------
