@@ -76,6 +76,7 @@ TEST(SmokeStackControl, MayStandThreeDrawsInFour) {
 
 TEST(SmokeStackControl, StandingFunnelOnlySnapsItsCablesAndRemovesItsHolder) {
     Funnel f(true, {1, 5}); // stands; the cables snap 5 s after the water arrives
+    plat::Ref<SmokeStackControl> stack(f.stack);
     f.stack->StartDestroy();
     EXPECT_TRUE(f.t.log.contains("NoDestroyOnce is true, skipping destruction."));
     EXPECT_EQ(f.first->wiggleStarts, 0);
@@ -84,7 +85,7 @@ TEST(SmokeStackControl, StandingFunnelOnlySnapsItsCablesAndRemovesItsHolder) {
     EXPECT_EQ(f.cables[0]->wiggleStarts, 1);
     EXPECT_FALSE(f.isCollapsed());
     f.run(2);
-    EXPECT_EQ(f.stack->destroyed() || f.t.world->find("Funnel holder") == nullptr, true);
+    EXPECT_TRUE(!stack || f.t.world->find("Funnel holder") == nullptr);
     EXPECT_FALSE(f.isCollapsed());
 }
 
