@@ -42,10 +42,6 @@ void setText(const Ref<Text>& t, std::string s) {
     if (Text* x = t.get()) x->setText(std::move(s));
 }
 
-Canvas* canvasOf(World& w, const std::string& name) {
-    GameObject* o = w.find(name);
-    return o ? o->getComponent<Canvas>() : nullptr;
-}
 
 } // namespace
 
@@ -121,11 +117,11 @@ void MenuNorvessa::onCreate() {
         setUpMenu();
         return;
     }
-    RMS_CarpathiaCanvas1 = canvasOf(w, "Canvas (Controls) Catha");
-    RMS_CarpathiaCanvas2 = canvasOf(w, kCanvasName + " (Cath)");
+    RMS_CarpathiaCanvas1 = w.findComponentOn<Canvas>("Canvas (Controls) Catha");
+    RMS_CarpathiaCanvas2 = w.findComponentOn<Canvas>(kCanvasName + " (Cath)");
     TouchSwitchCath = w.find(kTouchName);
-    NorvessaCanvas1 = canvasOf(w, "Canvas (Controls)");
-    NorvessaCanvas2 = canvasOf(w, kCanvasName);
+    NorvessaCanvas1 = w.findComponentOn<Canvas>("Canvas (Controls)");
+    NorvessaCanvas2 = w.findComponentOn<Canvas>(kCanvasName);
     MissionFAILED = w.find("MISSION FAILED");
     show(MissionFAILED, false);
     DayNightControl = w.find(kDayNightName);

@@ -54,10 +54,6 @@ void Self::describe(ClassBuilder<Self>& c) {
 }
 
 namespace {
-template <class T> T* componentOn(World& w, std::string_view name) {
-    GameObject* o = w.find(name);
-    return o ? o->getComponent<T>() : nullptr;
-}
 void setShown(const Ref<GameObject>& o, bool shown) {
     if (GameObject* g = o.get()) g->setActive(shown);
 }
@@ -65,9 +61,9 @@ void setShown(const Ref<GameObject>& o, bool shown) {
 
 void Self::onCreate() {
     World& w = world();
-    CAPtext = componentOn<Text>(w, "CAP ORDERS COPY");
-    CAPbuttonYES = componentOn<Button>(w, "YES..orders");
-    CAPbuttonNO = componentOn<Button>(w, "NO..orders");
+    CAPtext = w.findComponentOn<Text>("CAP ORDERS COPY");
+    CAPbuttonYES = w.findComponentOn<Button>("YES..orders");
+    CAPbuttonNO = w.findComponentOn<Button>("NO..orders");
     CAPbuttonMain = w.find("StartCAPorder");
     CAPbuttonORDERS = w.find("CAP ORDERS");
     setShown(CAPbuttonORDERS, false);
@@ -75,8 +71,8 @@ void Self::onCreate() {
 }
 
 void Self::onStart() {
-    if (!inputCamera) inputCamera = componentOn<Camera>(world(), "CameraOnDecks");
-    UC = componentOn<UserControl>(world(), "NORVESSA.MAIN.CONTROL");
+    if (!inputCamera) inputCamera = world().findComponentOn<Camera>("CameraOnDecks");
+    UC = world().findComponentOn<UserControl>("NORVESSA.MAIN.CONTROL");
     if (GameObject* wheel = targetSprite.get()) targetTransform = &wheel->transform();
     targetAngle = -smallAngle;
     if (UserControl* uc = UC.get()) uc->CruSetting = 2;
@@ -169,8 +165,8 @@ void Self::RotateRight() {
 void Self::CathSettings() {
     World& w = world();
     targetSprite = w.find("ControlerSet.Cath");
-    inputCamera = componentOn<Camera>(w, "CameraOnDecks.Cath");
-    UC = componentOn<UserControl>(w, "RMS_Carpathia.MAIN.CONTROL");
+    inputCamera = w.findComponentOn<Camera>("CameraOnDecks.Cath");
+    UC = w.findComponentOn<UserControl>("RMS_Carpathia.MAIN.CONTROL");
     targetTransform = targetSprite ? &targetSprite->transform() : nullptr;
     targetAngle = -smallAngle;
     if (UserControl* uc = UC.get()) uc->CruSetting = 2;

@@ -101,10 +101,6 @@ void UserControl::describe(ClassBuilder<UserControl>& c) {
 
 namespace {
 
-template <class T> T* componentOn(World& w, std::string_view objectName) {
-    GameObject* o = w.find(objectName);
-    return o ? o->getComponent<T>() : nullptr;
-}
 
 void setRate(const std::vector<Ref<ParticleSystem>>& list, float rate) {
     for (auto& r : list)
@@ -122,17 +118,17 @@ void UserControl::onCreate() {
     SoundRepeat = true;
     World& w = world();
     if (CathSettings) {
-        joystickFB = componentOn<Joystick>(w, "Variable Joystick Left.Cath");
-        joystickLR = componentOn<Joystick>(w, "Variable Joystick Right.Cath");
+        joystickFB = w.findComponentOn<Joystick>("Variable Joystick Left.Cath");
+        joystickLR = w.findComponentOn<Joystick>("Variable Joystick Right.Cath");
     } else {
-        joystickFB = componentOn<Joystick>(w, "Variable Joystick Left");
-        joystickLR = componentOn<Joystick>(w, "Variable Joystick Right");
+        joystickFB = w.findComponentOn<Joystick>("Variable Joystick Left");
+        joystickLR = w.findComponentOn<Joystick>("Variable Joystick Right");
         EngineMinDistance = 0.3f;
         EngineMaxDistance = 1.f;
         FrontMinDistance = 0.1f;
         FrontMaxDistance = 0.6f;
-        rightTurnIndicator = componentOn<Image>(w, "RightIndicator");
-        leftTurnIndicator = componentOn<Image>(w, "LEFTIndicator");
+        rightTurnIndicator = w.findComponentOn<Image>("RightIndicator");
+        leftTurnIndicator = w.findComponentOn<Image>("LEFTIndicator");
     }
 }
 

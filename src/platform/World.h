@@ -89,6 +89,11 @@ public:
                 if (T* t = o->getComponent<T>()) return t;
         return nullptr;
     }
+    /// The first component of type T on the object `find(name)` gives, or nullptr.
+    template <class T> T* findComponentOn(std::string_view name) const {
+        GameObject* o = find(name);
+        return o ? o->getComponent<T>() : nullptr;
+    }
     /// Every scene object, inactive ones included, in scene order (roots in load order, depth first).
     const std::vector<GameObject*>& sceneObjects() const;
     const std::vector<GameObject*>& roots() const { return roots_; }
