@@ -8,21 +8,13 @@
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
-#include "platform/World.h"
 
 #include <string>
 
 using namespace plat;
 
-void Boundry::describe(ClassBuilder<Boundry>& c) {
-    c.field("ScoreCanvas", &Boundry::ScoreCanvas)
-        .field("Once", &Boundry::Once)
-        .op("ScoreScreen", &Boundry::ScoreScreen)
-        .op("GoToMenu", &Boundry::GoToMenu);
-}
-
 void Boundry::onCreate() {
-    ScoreCanvas = world().find("CANVAS" + std::string(20, '.') + " (SCORE)");
+    ScoreCanvas = find("CANVAS" + std::string(20, '.') + " (SCORE)");
     Once = true;
 }
 
@@ -32,25 +24,24 @@ void Boundry::onCollisionEnter(const Contact& contact) {
     if (!Once) return;
     Once = false;
     if (!contact.compareTag("Untagged")) return;
-    World& w = world();
-    GameObject* root = w.find("Norvessa3");
+    GameObject* root = find("Norvessa3");
     if (auto* sink = root ? root->getComponent<SINKcontrol>() : nullptr)
         sink->StartSink();
     else
         log().warning("Boundry: \"Norvessa3\" with its SINKcontrol not found; the sinking does not start");
-    GameObject* bow = w.find("HullNorvess.Front.Collider");
+    GameObject* bow = find("HullNorvess.Front.Collider");
     const ICEhit* hit = bow ? bow->getComponent<ICEhit>() : nullptr;
-    if (hit && hit->PACKICElevel) callLater("ScoreScreen", 2.5);
+    if (hit && hit->PACKICElevel) callLater(&Boundry::ScoreScreen, 2.5);
 }
 
 void Boundry::ScoreScreen() {
     settings().setInt(keys::RunCompleted, 1);
     if (GameObject* canvas = ScoreCanvas.get()) canvas->setActive(true);
     time().setTimeScale(0.01f);
-    callLater("GoToMenu", 1.0);
+    callLater(&Boundry::GoToMenu, 1.0);
 }
 
 void Boundry::GoToMenu() {
     time().setTimeScale(0.f);
-    world().requestLoad("MenuMain");
+    loadScene("MenuMain");
 }

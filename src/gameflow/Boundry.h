@@ -11,7 +11,8 @@ public:
     plat::Ref<plat::GameObject> ScoreCanvas;
     bool Once = true;
 
-    static void describe(plat::ClassBuilder<Boundry>& c);
+    NV_FIELDS(ScoreCanvas, Once)
+    NV_OPS(ScoreScreen, GoToMenu)
 
     /// Marks the run completed, shows the score screen and freezes play; the menu follows 1 s later.
     void ScoreScreen();

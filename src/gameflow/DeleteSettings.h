@@ -6,8 +6,7 @@
 class DeleteSettings : public plat::Component {
 public:
     static constexpr const char* kTypeName = "DeleteSettings";
-    static void describe(plat::ClassBuilder<DeleteSettings>& c) { c.op("DeleteInfo", &DeleteSettings::DeleteInfo); }
-
+    NV_OPS(DeleteInfo)
     /// Button: deletes every key (without a save).
     void DeleteInfo();
 

@@ -4,7 +4,6 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
-#include "platform/World.h"
 
 #include <string>
 
@@ -17,21 +16,15 @@ public:
     plat::Ref<plat::Transform> referenceTransform2; ///< the rescue ship
     plat::Ref<plat::GameObject> ScoreCanvas;         ///< the score screen, hidden until a run ends
 
-    static void describe(plat::ClassBuilder<IcebergMaterialDistanceFade>& c) {
-        c.field("DN", &IcebergMaterialDistanceFade::DN)
-            .field("referenceTransform", &IcebergMaterialDistanceFade::referenceTransform)
-            .field("referenceTransform2", &IcebergMaterialDistanceFade::referenceTransform2)
-            .field("ScoreCanvas", &IcebergMaterialDistanceFade::ScoreCanvas)
-            .op("ResetTimer", &IcebergMaterialDistanceFade::ResetTimer);
-    }
-
+    NV_FIELDS(DN, referenceTransform, referenceTransform2, ScoreCanvas)
+    NV_OPS(ResetTimer)
     /// Makes the next frame run a distance check (not built yet: does nothing).
     void ResetTimer() {}
 
 protected:
     // The score screen waits hidden (the others find it by name when they wake, so it starts shown).
     void onStart() override {
-        ScoreCanvas = world().find("CANVAS" + std::string(20, '.') + " (SCORE)");
+        ScoreCanvas = find("CANVAS" + std::string(20, '.') + " (SCORE)");
         if (plat::GameObject* c = ScoreCanvas.get()) c->setActive(false);
     }
 };

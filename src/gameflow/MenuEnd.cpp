@@ -3,13 +3,12 @@
 
 #include "platform/GameObject.h"
 #include "platform/Random.h"
-#include "platform/World.h"
 
 void MenuEnd::onTriggerEnter(const plat::Contact& contact) {
     if (!Once || !(contact.compareTag("Detector") || contact.compareTag("OceanSurface"))) return;
     Once = false;
-    callLater("LoadLevelMainMenu", random().range(6, 12)); // whole 6 to 11 s
+    callLater(&MenuEnd::LoadLevelMainMenu, random().range(6, 12)); // whole 6 to 11 s
     gameObject().setActive(false); // the delayed call still runs on a hidden object
 }
 
-void MenuEnd::LoadLevelMainMenu() { world().requestLoad("MenuMain"); }
+void MenuEnd::LoadLevelMainMenu() { loadScene("MenuMain"); }

@@ -10,10 +10,8 @@ public:
 
     bool Once = true;
 
-    static void describe(plat::ClassBuilder<MenuEnd>& c) {
-        c.field("Once", &MenuEnd::Once).op("LoadLevelMainMenu", &MenuEnd::LoadLevelMainMenu);
-    }
-
+    NV_FIELDS(Once)
+    NV_OPS(LoadLevelMainMenu)
     /// Loads "MenuMain".
     void LoadLevelMainMenu();
 

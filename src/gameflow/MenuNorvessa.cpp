@@ -16,7 +16,6 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-#include "platform/World.h"
 #include "world/DayNight.h"
 
 #include <cmath>
@@ -45,89 +44,26 @@ void setText(const Ref<Text>& t, std::string s) {
 
 } // namespace
 
-void MenuNorvessa::describe(ClassBuilder<MenuNorvessa>& c) {
-    c.field("Menu", &MenuNorvessa::Menu)
-        .field("DayNightControl", &MenuNorvessa::DayNightControl)
-        .field("Norvessa", &MenuNorvessa::Norvessa)
-        .field("RMS_Carpathia", &MenuNorvessa::RMS_Carpathia)
-        .field("NorvessaCanvas1", &MenuNorvessa::NorvessaCanvas1)
-        .field("NorvessaCanvas2", &MenuNorvessa::NorvessaCanvas2)
-        .field("RMS_CarpathiaCanvas1", &MenuNorvessa::RMS_CarpathiaCanvas1)
-        .field("RMS_CarpathiaCanvas2", &MenuNorvessa::RMS_CarpathiaCanvas2)
-        .field("TouchSwitchCath", &MenuNorvessa::TouchSwitchCath)
-        .field("TimeOfDay", &MenuNorvessa::TimeOfDay)
-        .field("MainTimeIcon", &MenuNorvessa::MainTimeIcon)
-        .field("MainTimeIcon2", &MenuNorvessa::MainTimeIcon2)
-        .field("DayIcon", &MenuNorvessa::DayIcon)
-        .field("SunSetIcon", &MenuNorvessa::SunSetIcon)
-        .field("NightIcon", &MenuNorvessa::NightIcon)
-        .field("EASYicon", &MenuNorvessa::EASYicon)
-        .field("HARDicon", &MenuNorvessa::HARDicon)
-        .field("ReflectionLText", &MenuNorvessa::ReflectionLText)
-        .field("ReflectionLevel", &MenuNorvessa::ReflectionLevel)
-        .field("ShadowLevelText", &MenuNorvessa::ShadowLevelText)
-        .field("ShadowLevel", &MenuNorvessa::ShadowLevel)
-        .field("ShadowLOW", &MenuNorvessa::ShadowLOW)
-        .field("ShadowMAX", &MenuNorvessa::ShadowMAX)
-        .field("PeopleLevelText", &MenuNorvessa::PeopleLevelText)
-        .field("PeopleLevel", &MenuNorvessa::PeopleLevel)
-        .field("PeopleLOW", &MenuNorvessa::PeopleLOW)
-        .field("PeopleMAX", &MenuNorvessa::PeopleMAX)
-        .field("RflectionIMAGE", &MenuNorvessa::RflectionIMAGE)
-        .field("RflectionLOW", &MenuNorvessa::RflectionLOW)
-        .field("RflectionLOWcamera", &MenuNorvessa::RflectionLOWcamera)
-        .field("RflectionMAX", &MenuNorvessa::RflectionMAX)
-        .field("MissionFAILED", &MenuNorvessa::MissionFAILED)
-        .field("MissionFAILEDreasonText", &MenuNorvessa::MissionFAILEDreasonText)
-        .field("LOADSCREEN", &MenuNorvessa::LOADSCREEN)
-        .field("LoyaltyMilestext", &MenuNorvessa::LoyaltyMilestext)
-        .field("LoyaltyMilesLOCK", &MenuNorvessa::LoyaltyMilesLOCK)
-        .field("STARThelp", &MenuNorvessa::STARThelp)
-        .field("Disable1", &MenuNorvessa::Disable1)
-        .field("Disable2", &MenuNorvessa::Disable2)
-        .field("VideoChannelURL", &MenuNorvessa::VideoChannelURL)
-        .op("LightsOn", &MenuNorvessa::LightsOn)
-        .op("ChangeTimeOfDay", &MenuNorvessa::ChangeTimeOfDay)
-        .op("CheckRelectionLevel", &MenuNorvessa::CheckRelectionLevel)
-        .op("CheckShadowLevel", &MenuNorvessa::CheckShadowLevel)
-        .op("CheckPeopleLevel", &MenuNorvessa::CheckPeopleLevel)
-        .op("SellectEasy", &MenuNorvessa::SellectEasy)
-        .op("SellectHard", &MenuNorvessa::SellectHard)
-        .op("ResetAllScores", &MenuNorvessa::ResetAllScores)
-        .op("LoadLevelIce1", &MenuNorvessa::LoadLevelIce1)
-        .op("LoadLevelIce2", &MenuNorvessa::LoadLevelIce2)
-        .op("LoadLevelSink", &MenuNorvessa::LoadLevelSink)
-        .op("LoadLevelIce1fenmara", &MenuNorvessa::LoadLevelIce1fenmara)
-        .op("LoadLevelIce1fenmara2", &MenuNorvessa::LoadLevelIce1fenmara2)
-        .op("LoadLevelMainMenu", &MenuNorvessa::LoadLevelMainMenu)
-        .op("LoadLevelRELOAD", &MenuNorvessa::LoadLevelRELOAD)
-        .op("LoadRescueMission", &MenuNorvessa::LoadRescueMission)
-        .op("MissionFailed", &MenuNorvessa::MissionFailed)
-        .op("ExitGameNow", &MenuNorvessa::ExitGameNow)
-        .op("YouTubeL", &MenuNorvessa::YouTubeL);
-}
-
 // ---- set-up ----------------------------------------------------------------------------------------------
 
 void MenuNorvessa::onCreate() {
-    World& w = world();
     if (Menu) {
-        DayNightControl = w.find(kDayNightName);
-        callLater("LightsOn", 1.0);
+        DayNightControl = find(kDayNightName);
+        callLater(&MenuNorvessa::LightsOn, 1.0);
         setUpMenu();
         return;
     }
-    RMS_CarpathiaCanvas1 = w.findComponentOn<Canvas>("Canvas (Controls) Catha");
-    RMS_CarpathiaCanvas2 = w.findComponentOn<Canvas>(kCanvasName + " (Cath)");
-    TouchSwitchCath = w.find(kTouchName);
-    NorvessaCanvas1 = w.findComponentOn<Canvas>("Canvas (Controls)");
-    NorvessaCanvas2 = w.findComponentOn<Canvas>(kCanvasName);
-    MissionFAILED = w.find("MISSION FAILED");
+    RMS_CarpathiaCanvas1 = findComponentOn<Canvas>("Canvas (Controls) Catha");
+    RMS_CarpathiaCanvas2 = findComponentOn<Canvas>(kCanvasName + " (Cath)");
+    TouchSwitchCath = find(kTouchName);
+    NorvessaCanvas1 = findComponentOn<Canvas>("Canvas (Controls)");
+    NorvessaCanvas2 = findComponentOn<Canvas>(kCanvasName);
+    MissionFAILED = find("MISSION FAILED");
     show(MissionFAILED, false);
-    DayNightControl = w.find(kDayNightName);
-    callLater("LightsOn", 1.0);
-    Norvessa = w.find("NORVESSA.MAIN.CONTROL");
-    RMS_Carpathia = w.find("RMS_Carpathia.MAIN.CONTROL");
+    DayNightControl = find(kDayNightName);
+    callLater(&MenuNorvessa::LightsOn, 1.0);
+    Norvessa = find("NORVESSA.MAIN.CONTROL");
+    RMS_Carpathia = find("RMS_Carpathia.MAIN.CONTROL");
 }
 
 void MenuNorvessa::setUpMenu() {
@@ -186,10 +122,9 @@ void MenuNorvessa::onStart() {
     }
     const int level = settings().getInt(keys::ReflectionLevel);
     log().info("Checking Reflection Level..." + std::to_string(level));
-    World& w = world();
-    RflectionMAX = w.find("REFLECTION.MAX");
-    RflectionLOWcamera = w.find("Reflection Render");
-    RflectionLOW = w.find("HullNorvess.Reflection.Control");
+    RflectionMAX = find("REFLECTION.MAX");
+    RflectionLOWcamera = find("Reflection Render");
+    RflectionLOW = find("HullNorvess.Reflection.Control");
     if (level == 0) {
         ReflectionLevel = 0;
         show(RflectionMAX, false);
@@ -415,7 +350,7 @@ void MenuNorvessa::SellectHard() {
 }
 
 void MenuNorvessa::RefreshAllScores() {
-    for (TOPSCORE* board : world().findComponents<TOPSCORE>()) board->RefreshScore();
+    for (TOPSCORE* board : findComponents<TOPSCORE>()) board->RefreshScore();
 }
 
 void MenuNorvessa::ResetAllScores() {
@@ -435,7 +370,7 @@ void MenuNorvessa::loadFromMenu(const Ref<GameObject>& group, bool runContext, c
     show(group, false);
     show(LOADSCREEN, true);
     if (runContext) SaveRunContext();
-    world().requestLoad(scene);
+    loadScene(scene);
 }
 
 void MenuNorvessa::LoadLevelIce1() { loadFromMenu(Disable1, true, "NorvessaICE1"); }
@@ -444,9 +379,9 @@ void MenuNorvessa::LoadLevelSink() { loadFromMenu(Disable1, false, "NorvessaSINK
 void MenuNorvessa::LoadLevelIce1fenmara() { loadFromMenu(Disable2, true, "NorvessaICE1fenmarra"); }
 void MenuNorvessa::LoadLevelIce1fenmara2() { loadFromMenu(Disable2, true, "NorvessaICE1fenmarra2"); }
 
-void MenuNorvessa::LoadLevelMainMenu() { world().requestLoad("MenuMain"); }
+void MenuNorvessa::LoadLevelMainMenu() { loadScene("MenuMain"); }
 
-void MenuNorvessa::LoadLevelRELOAD() { world().requestLoad(world().activeSceneName()); }
+void MenuNorvessa::LoadLevelRELOAD() { loadScene(activeSceneName()); }
 
 void MenuNorvessa::ExitGameNow() { app().quit(); }
 
@@ -462,9 +397,9 @@ void MenuNorvessa::MissionFailed() {
         log().warning("MenuNorvessa: no view controller, the mission-failed view stays as it is");
     time().setTimeScale(0.01f);
     show(MissionFAILED, true);
-    GameObject* info = world().find("MissionFailedInfo");
+    GameObject* info = find("MissionFailedInfo");
     MissionFAILEDreasonText = info ? info->getComponent<Text>() : nullptr;
-    if (world().activeSceneName() == "NorvessaICE1") setText(MissionFAILEDreasonText, "Captain! You hit a large iceberg!");
+    if (activeSceneName() == "NorvessaICE1") setText(MissionFAILEDreasonText, "Captain! You hit a large iceberg!");
 }
 
 void MenuNorvessa::LoadRescueMission() {

@@ -6,5 +6,4 @@
 class MissionFailed : public plat::Component {
 public:
     static constexpr const char* kTypeName = "MissionFailed";
-    static void describe(plat::ClassBuilder<MissionFailed>&) {}
 };

@@ -12,7 +12,8 @@ public:
     plat::Ref<plat::GameObject> PackICEbox;
     plat::Ref<plat::GameObject> MINEfieldbox;
 
-    static void describe(plat::ClassBuilder<SCOREsettings>& c);
+    NV_FIELDS(ICEfieldbox, PackICEbox, MINEfieldbox)
+    NV_OPS(LoadLevelRELOADsc, LoadLevelMainMenusc)
 
     /// Loads the active scene again.
     void LoadLevelRELOADsc();

@@ -6,8 +6,7 @@
 class TOPSCORE : public plat::Component {
 public:
     static constexpr const char* kTypeName = "TOPSCORE";
-    static void describe(plat::ClassBuilder<TOPSCORE>& c) { c.op("RefreshScore", &TOPSCORE::RefreshScore); }
-
+    NV_OPS(RefreshScore)
     /// Recomputes the board for the stored difficulty (not built yet: does nothing).
     void RefreshScore() {}
 };

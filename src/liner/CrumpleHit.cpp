@@ -7,15 +7,6 @@
 
 using namespace plat;
 
-void CrumpleHit::describe(ClassBuilder<CrumpleHit>& c) {
-    c.field("anim", &CrumpleHit::anim)
-        .field("Once", &CrumpleHit::Once)
-        .field("Effects", &CrumpleHit::Effects)
-        .field("Scrapes", &CrumpleHit::Scrapes)
-        .field("Ran", &CrumpleHit::Ran)
-        .op("DisableScript", &CrumpleHit::DisableScript);
-}
-
 void CrumpleHit::onCreate() {
     anim = gameObject().getComponent<Animator>();
     Once = true;
@@ -31,7 +22,7 @@ void CrumpleHit::onTriggerEnter(const Contact& contact) {
         else if (Ran == 1) a->play("FrontCrumpleanim");
     }
     Once = false;
-    callLater("DisableScript", 3.0);
+    callLater(&CrumpleHit::DisableScript, 3.0);
     if (GameObject* fx = Effects.get()) fx->setActive(true);
 }
 

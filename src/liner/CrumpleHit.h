@@ -18,7 +18,8 @@ public:
     plat::Ref<plat::GameObject> Scrapes;
     int Ran = 0; ///< which crumple animation plays, 1 to 3
 
-    static void describe(plat::ClassBuilder<CrumpleHit>& c);
+    NV_FIELDS(anim, Once, Effects, Scrapes, Ran)
+    NV_OPS(DisableScript)
 
     /// Shows the scrape marks and switches the component off.
     void DisableScript();

@@ -4,10 +4,6 @@
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 
-void Fanrotate::describe(plat::ClassBuilder<Fanrotate>& c) {
-    c.field("turnspeed", &Fanrotate::turnspeed).field("ValueTurn", &Fanrotate::ValueTurn);
-}
-
 void Fanrotate::onEnable() {
     // Starting values at the first switch-on only, as for the sink speed.
     if (switchedOn_) return;

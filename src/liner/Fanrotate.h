@@ -10,7 +10,7 @@ public:
     float turnspeed = 0.f; ///< current turn speed, degrees per second
     float ValueTurn = 0.f; ///< growth of turnspeed per physics step (the stage markers write it)
 
-    static void describe(plat::ClassBuilder<Fanrotate>& c);
+    NV_FIELDS(turnspeed, ValueTurn)
 
 protected:
     void onEnable() override;

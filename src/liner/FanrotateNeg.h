@@ -9,8 +9,7 @@ public:
 
     float turnspeed = 0.f; ///< degrees per second
 
-    static void describe(plat::ClassBuilder<FanrotateNeg>& c) { c.field("turnspeed", &FanrotateNeg::turnspeed); }
-
+    NV_FIELDS(turnspeed)
 protected:
     void onStart() override;
     void onPhysicsStep() override;

@@ -9,21 +9,8 @@
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Random.h"
-#include "platform/World.h"
 
 using namespace plat;
-
-void ICEbreak::describe(ClassBuilder<ICEbreak>& c) {
-    c.field("IceBreakup1", &ICEbreak::IceBreakup1)
-        .field("IceBreakup1Deck", &ICEbreak::IceBreakup1Deck)
-        .field("ANI", &ICEbreak::ANI)
-        .field("Wash", &ICEbreak::Wash)
-        .field("playsound", &ICEbreak::playsound)
-        .op("ActivateAni", &ICEbreak::ActivateAni)
-        .op("WashNull", &ICEbreak::WashNull)
-        .op("Sounds1", &ICEbreak::Sounds1)
-        .op("Sounds2", &ICEbreak::Sounds2);
-}
 
 void ICEbreak::ActivateAni() {
     if (!ANI) return;
@@ -47,9 +34,9 @@ void ICEbreak::onTriggerEnter(const Contact& contact) {
     if (auto* scrapes = other->getComponent<Scrapes>()) scrapes->ScrapsSet();
     const Vec3 at = other->transform().position();
     GameObject* copy = nullptr;
-    if (GameObject* tpl = (hull ? IceBreakup1 : IceBreakup1Deck).get()) copy = world().instantiate(*tpl, at, identityQuat());
+    if (GameObject* tpl = (hull ? IceBreakup1 : IceBreakup1Deck).get()) copy = instantiate(*tpl, at, identityQuat());
     playRandom(at, 0.5f);
-    callLater("Sounds1", random().range(2.f, 4.f));
+    callLater(&ICEbreak::Sounds1, random().range(2.f, 4.f));
     if (copy) copy->transform().setParent(&transform(), true);
     if (GameObject* w = Wash.get()) w->setActive(true);
 }
@@ -60,7 +47,7 @@ void ICEbreak::playRandom(Vec3 at, float volume) {
 
 void ICEbreak::Sounds1() {
     playRandom(transform().position(), 0.3f);
-    callLater("Sounds2", random().range(2.f, 5.f));
+    callLater(&ICEbreak::Sounds2, random().range(2.f, 5.f));
 }
 
 void ICEbreak::Sounds2() { playRandom(transform().position(), 0.2f); }

@@ -22,7 +22,8 @@ public:
     plat::Ref<plat::GameObject> Wash;
     std::vector<std::shared_ptr<plat::AudioClip>> playsound;
 
-    static void describe(plat::ClassBuilder<ICEbreak>& c);
+    NV_FIELDS(IceBreakup1, IceBreakup1Deck, ANI, Wash, playsound)
+    NV_OPS(ActivateAni, WashNull, Sounds1, Sounds2)
 
     /// Switches the break animation on (its own animator when it has one, else the one the scene set).
     void ActivateAni();

@@ -17,7 +17,6 @@
 #include "platform/Rigidbody.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
-#include "platform/World.h"
 
 #include <cmath>
 #include <limits>
@@ -46,43 +45,15 @@ void show(const Ref<GameObject>& o, bool on) {
 
 } // namespace
 
-void ICEhit::describe(ClassBuilder<ICEhit>& c) {
-    c.field("SINKcontrol", &ICEhit::SINKcontrol)
-        .field("ICEdetect", &ICEhit::ICEdetect)
-        .field("playsound", &ICEhit::playsound)
-        .field("SHIPpower", &ICEhit::SHIPpower)
-        .field("Once", &ICEhit::Once)
-        .field("userControl", &ICEhit::userControl)
-        .field("CathSetting", &ICEhit::CathSetting)
-        .field("PACKICElevel", &ICEhit::PACKICElevel)
-        .field("ICEchallangelevel", &ICEhit::ICEchallangelevel)
-        .field("ScoreCanvas", &ICEhit::ScoreCanvas)
-        .field("ALLBERGS", &ICEhit::ALLBERGS)
-        .field("ALLBERGSsmall", &ICEhit::ALLBERGSsmall)
-        .field("DeckCollider", &ICEhit::DeckCollider)
-        .field("SHIP", &ICEhit::SHIP)
-        .field("RIGHTPOS", &ICEhit::RIGHTPOS)
-        .field("LEFTPOS", &ICEhit::LEFTPOS)
-        .op("MissionOVER", &ICEhit::MissionOVER)
-        .op("ScoreScreen", &ICEhit::ScoreScreen)
-        .op("GoToMenu", &ICEhit::GoToMenu)
-        .op("DisableIce", &ICEhit::DisableIce)
-        .op("PowerFlikker", &ICEhit::PowerFlikker)
-        .op("Sounds1", &ICEhit::Sounds1)
-        .op("Sounds2", &ICEhit::Sounds2)
-        .op("Sounds3", &ICEhit::Sounds3);
-}
-
 void ICEhit::onCreate() {
-    World& w = world();
-    SHIPpower = w.find("SINK.point.POWER.OUT");
-    ScoreCanvas = w.find("CANVAS" + std::string(20, '.') + " (SCORE)");
+    SHIPpower = find("SINK.point.POWER.OUT");
+    ScoreCanvas = find("CANVAS" + std::string(20, '.') + " (SCORE)");
     if (!CathSetting) {
-        DeckCollider = w.find("HullNorvess.Front.Deck.Ice");
+        DeckCollider = find("HullNorvess.Front.Deck.Ice");
         show(DeckCollider, false);
     }
-    GameObject* left = w.find("Rcam.POS2");
-    GameObject* right = w.find("Rcam.POS1");
+    GameObject* left = find("Rcam.POS2");
+    GameObject* right = find("Rcam.POS1");
     LEFTPOS = left ? &left->transform() : nullptr;
     RIGHTPOS = right ? &right->transform() : nullptr;
 }
@@ -90,10 +61,10 @@ void ICEhit::onCreate() {
 void ICEhit::onStart() {
     Once = true;
     if (!CathSetting) {
-        SINKcontrol = world().find("Norvessa3");
+        SINKcontrol = find("Norvessa3");
         show(ICEdetect, false);
     }
-    const std::string& scene = world().activeSceneName();
+    const std::string& scene = activeSceneName();
     PACKICElevel = scene == "NorvessaICE2pack";
     ICEchallangelevel = scene == "NorvessaICE1";
     userControl = gameObject().getComponentInParent<UserControl>();
@@ -116,9 +87,9 @@ void ICEhit::onCollisionEnter(const Contact& contact) {
     // Every collision while armed, ice or not, gathers the ice for the collider switch-off.
     ALLBERGS.clear();
     ALLBERGSsmall.clear();
-    for (GameObject* o : world().findAllWithTag("ICE")) ALLBERGS.emplace_back(o);
-    for (GameObject* o : world().findAllWithTag("ICED")) ALLBERGSsmall.emplace_back(o);
-    callLater("DisableIce", 10.0);
+    for (GameObject* o : findAllWithTag("ICE")) ALLBERGS.emplace_back(o);
+    for (GameObject* o : findAllWithTag("ICED")) ALLBERGSsmall.emplace_back(o);
+    callLater(&ICEhit::DisableIce, 10.0);
 }
 
 void ICEhit::impact(GameObject& ice, bool retagIced) {
@@ -126,22 +97,22 @@ void ICEhit::impact(GameObject& ice, bool retagIced) {
     else if (Collider* any = gameObject().getComponent<Collider>()) any->setEnabled(false);
     show(DeckCollider, true);
     playRandom(1.f);
-    callLater("Sounds1", random().range(0.4f, 0.8f));
+    callLater(&ICEhit::Sounds1, random().range(0.4f, 0.8f));
     if (GameObject* root = SINKcontrol.get()) {
         if (auto* sink = root->getComponent<::SINKcontrol>()) sink->StartSink();
         else log().warning("ICEhit: \"Norvessa3\" has no SINKcontrol; the sinking does not start");
     } else {
         log().warning("ICEhit: \"Norvessa3\" not found; the sinking does not start");
     }
-    if (PACKICElevel) callLater("ScoreScreen", 1.5);
-    else if (ICEchallangelevel) callLater("MissionOVER", 2.5);
+    if (PACKICElevel) callLater(&ICEhit::ScoreScreen, 1.5);
+    else if (ICEchallangelevel) callLater(&ICEhit::MissionOVER, 2.5);
     if (auto* brk = ice.getComponent<ICEbreak>()) {
         log().info("MOVE SIDEWAYS CALLED 1");
         brk->ActivateAni();
     }
     show(ICEdetect, true);
-    callLater("PowerFlikker", random().range(0.5f, 2.f));
-    world().destroy(ICEdetect.get(), 55.0);
+    callLater(&ICEhit::PowerFlikker, random().range(0.5f, 2.f));
+    destroy(ICEdetect.get(), 55.0);
     destroyObject(14.0);
     if (retagIced) ice.setTag("ICE");
 }
@@ -151,7 +122,7 @@ void ICEhit::playRandom(float volume) {
 }
 
 void ICEhit::MissionOVER() {
-    if (auto* menu = world().findComponent<MenuNorvessa>()) menu->MissionFailed();
+    if (auto* menu = findComponent<MenuNorvessa>()) menu->MissionFailed();
 }
 
 void ICEhit::ScoreScreen() {
@@ -163,12 +134,12 @@ void ICEhit::ScoreScreen() {
         log().warning("ScoreCanvas not found!!!!!!!!!!!!");
         time().setTimeScale(0.5f);
     }
-    callLater("GoToMenu", 1.0);
+    callLater(&ICEhit::GoToMenu, 1.0);
 }
 
 void ICEhit::GoToMenu() {
     time().setTimeScale(0.f);
-    world().requestLoad("MenuMain");
+    loadScene("MenuMain");
 }
 
 void ICEhit::DisableIce() {
@@ -180,7 +151,7 @@ void ICEhit::DisableIce() {
 }
 
 void ICEhit::PowerFlikker() {
-    world().destroy(DeckCollider.get(), 53.0);
+    destroy(DeckCollider.get(), 53.0);
     GameObject* marker = SHIPpower.get();
     if (!marker) return;
     marker->setActive(true);
@@ -189,12 +160,12 @@ void ICEhit::PowerFlikker() {
 
 void ICEhit::Sounds1() {
     playRandom(0.8f);
-    callLater("Sounds2", random().range(0.2f, 0.8f));
+    callLater(&ICEhit::Sounds2, random().range(0.2f, 0.8f));
 }
 
 void ICEhit::Sounds2() {
     playRandom(0.6f);
-    callLater("Sounds3", random().range(0.5f, 1.f));
+    callLater(&ICEhit::Sounds3, random().range(0.5f, 1.f));
 }
 
 void ICEhit::Sounds3() { playRandom(0.6f); }

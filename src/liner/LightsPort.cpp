@@ -4,7 +4,6 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/SpriteRenderer.h"
-#include "platform/World.h"
 #include "volcano/LensFlare.h"
 #include "world/DayNight.h"
 #include "world/DynamicShaddow.h"
@@ -13,30 +12,8 @@
 
 using namespace plat;
 
-void LightsPort::describe(ClassBuilder<LightsPort>& c) {
-    c.field("MainLight", &LightsPort::MainLight)
-        .field("LightOn", &LightsPort::LightOn)
-        .field("LightOff", &LightsPort::LightOff)
-        .field("LightGlows", &LightsPort::LightGlows)
-        .field("flickerDuration", &LightsPort::flickerDuration)
-        .field("minGap", &LightsPort::minGap)
-        .field("maxGap", &LightsPort::maxGap)
-        .field("reverseFinalState", &LightsPort::reverseFinalState)
-        .field("Flares", &LightsPort::Flares)
-        .field("DynamicShadows", &LightsPort::DynamicShadows)
-        .field("DAYnight", &LightsPort::DAYnight)
-        .op("StartFlickerOFF", &LightsPort::StartFlickerOFF)
-        .op("StartFlickerON", &LightsPort::StartFlickerON)
-        .op("StartFlickerIce", &LightsPort::StartFlickerIce)
-        .op("ApplyState", &LightsPort::ApplyState)
-        .op("FlickerRoutine", &LightsPort::FlickerRoutine)
-        .op("IceFlickerRoutine", &LightsPort::IceFlickerRoutine)
-        .op("FlickerOn", &LightsPort::FlickerOn)
-        .op("FlickerOFF", &LightsPort::FlickerOFF);
-}
-
 void LightsPort::onStart() {
-    DAYnight = world().find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    DAYnight = find("DAY NIGHT CONTROL" + std::string(35, '.'));
     flickerDuration = random().range(0.1f, 0.3f);
     minGap = 0.05f;
     maxGap = 0.2f;

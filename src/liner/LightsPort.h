@@ -29,7 +29,12 @@ public:
     plat::Ref<plat::GameObject> DynamicShadows;
     plat::Ref<plat::GameObject> DAYnight;
 
-    static void describe(plat::ClassBuilder<LightsPort>& c);
+    NV_FIELDS(
+        MainLight, LightOn, LightOff, LightGlows, flickerDuration, minGap, maxGap, reverseFinalState, Flares,
+        DynamicShadows, DAYnight)
+    NV_OPS(
+        StartFlickerOFF, StartFlickerON, StartFlickerIce, ApplyState, FlickerRoutine, IceFlickerRoutine, FlickerOn,
+        FlickerOFF)
 
     /// Flickers and ends dark (when the light's object is active).
     void StartFlickerOFF();

@@ -7,18 +7,6 @@
 
 using namespace plat;
 
-void PowerControl::describe(ClassBuilder<PowerControl>& c) {
-    c.field("lightsOnMaterial", &PowerControl::lightsOnMaterial)
-        .field("lightsOffMaterial", &PowerControl::lightsOffMaterial)
-        .field("targetRenderer", &PowerControl::targetRenderer)
-        .field("targetRenderer2", &PowerControl::targetRenderer2)
-        .field("currentMaterials", &PowerControl::currentMaterials)
-        .field("isPoweredOn", &PowerControl::isPoweredOn)
-        .op("PowerOn", &PowerControl::PowerOn)
-        .op("PowerOff", &PowerControl::PowerOff)
-        .op("TogglePower", &PowerControl::TogglePower);
-}
-
 void PowerControl::onCreate() {
     if (!targetRenderer) targetRenderer = gameObject().getComponent<MeshRenderer>();
     if (MeshRenderer* r = targetRenderer.get()) currentMaterials = r->materials;

@@ -22,7 +22,8 @@ public:
     std::vector<std::shared_ptr<plat::Material>> currentMaterials;
     bool isPoweredOn = false;
 
-    static void describe(plat::ClassBuilder<PowerControl>& c);
+    NV_FIELDS(lightsOnMaterial, lightsOffMaterial, targetRenderer, targetRenderer2, currentMaterials, isPoweredOn)
+    NV_OPS(PowerOn, PowerOff, TogglePower)
 
     /// Puts the lit material into slot 1 of the target renderers.
     void PowerOn();

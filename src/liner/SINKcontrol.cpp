@@ -16,7 +16,6 @@
 #include "platform/Random.h"
 #include "platform/Rigidbody.h"
 #include "platform/Time.h"
-#include "platform/World.h"
 #include "world/FADEout.h"
 #include "world/SplashActivator.h"
 
@@ -37,74 +36,31 @@ template <class T> T* componentOf(const Ref<GameObject>& o) {
 
 } // namespace
 
-void SINKcontrol::describe(ClassBuilder<SINKcontrol>& c) {
-    c.field("MainControl", &SINKcontrol::MainControl)
-        .field("TouchSprite", &SINKcontrol::TouchSprite)
-        .field("NORVESSA3", &SINKcontrol::NORVESSA3)
-        .field("Wake", &SINKcontrol::Wake)
-        .field("SPLASHER", &SINKcontrol::SPLASHER)
-        .field("LightsGlow", &SINKcontrol::LightsGlow)
-        .field("iceChecker", &SINKcontrol::iceChecker)
-        .field("FireWorkStaff", &SINKcontrol::FireWorkStaff)
-        .field("BANDWorkStaff", &SINKcontrol::BANDWorkStaff)
-        .field("FireworkButton", &SINKcontrol::FireworkButton)
-        .field("Sinking", &SINKcontrol::Sinking)
-        .field("SmokeHISS", &SINKcontrol::SmokeHISS)
-        .field("LongSmoke", &SINKcontrol::LongSmoke)
-        .field("minDeployDelay", &SINKcontrol::minDeployDelay)
-        .field("maxDeployDelay", &SINKcontrol::maxDeployDelay)
-        .field("WaterPumps", &SINKcontrol::WaterPumps)
-        .field("ViewControlsCanvas", &SINKcontrol::ViewControlsCanvas)
-        .field("PROPELAS", &SINKcontrol::PROPELAS)
-        .field("TIMEXbutton", &SINKcontrol::TIMEXbutton)
-        .field("SOS", &SINKcontrol::SOS)
-        .field("BellWarning", &SINKcontrol::BellWarning)
-        .field("SeaSounds", &SINKcontrol::SeaSounds)
-        .field("EarlyChatter", &SINKcontrol::EarlyChatter)
-        .field("ActionCamBut", &SINKcontrol::ActionCamBut)
-        .field("BridgeButton", &SINKcontrol::BridgeButton)
-        .op("StartSink", &SINKcontrol::StartSink)
-        .op("FadeWake", &SINKcontrol::FadeWake)
-        .op("EnableLongSmoke", &SINKcontrol::EnableLongSmoke)
-        .op("DisableColliders", &SINKcontrol::DisableColliders)
-        .op("TakeOnWater", &SINKcontrol::TakeOnWater)
-        .op("EnablePeopleFW", &SINKcontrol::EnablePeopleFW)
-        .op("EnableFireWork", &SINKcontrol::EnableFireWork)
-        .op("BandPlay", &SINKcontrol::BandPlay)
-        .op("DisableCAPviews", &SINKcontrol::DisableCAPviews)
-        .op("DisableFireWork", &SINKcontrol::DisableFireWork)
-        .op("SOSsound", &SINKcontrol::SOSsound)
-        .op("SOSsound2", &SINKcontrol::SOSsound2)
-        .op("SplasherOFF", &SINKcontrol::SplasherOFF);
-}
-
 void SINKcontrol::onCreate() {
-    World& w = world();
-    ViewControlsCanvas = w.find("DAY NIGHT CONTROL" + std::string(35, '.'));
-    FireWorkStaff = w.find("CROWD.WALKERS -  STAFF(SPECIAL)");
+    ViewControlsCanvas = find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    FireWorkStaff = find("CROWD.WALKERS -  STAFF(SPECIAL)");
     show(FireWorkStaff, false);
-    BANDWorkStaff = w.find("CROWD.WALKERS -  BAND(SPECIAL)");
+    BANDWorkStaff = find("CROWD.WALKERS -  BAND(SPECIAL)");
     show(BANDWorkStaff, false);
-    FireworkButton = w.find("ROCKET");
+    FireworkButton = find("ROCKET");
     show(FireworkButton, false);
-    TIMEXbutton = w.find("TIMEZ2");
+    TIMEXbutton = find("TIMEZ2");
     show(TIMEXbutton, false);
-    ActionCamBut = w.find("ActionCambutton");
-    BridgeButton = w.find("NextViewBridge");
+    ActionCamBut = find("ActionCambutton");
+    BridgeButton = find("NextViewBridge");
 }
 
 void SINKcontrol::onStart() {
     Sinking = false;
-    World& w = world();
-    SPLASHER = w.find("SPLASH.activator");
-    MainControl = w.find("NORVESSA.MAIN.CONTROL");
-    NORVESSA3 = w.find("Norvessa3");
-    TouchSprite = w.find("TOUCH CONTROLER" + std::string(37, '.'));
-    Wake = w.find("Hull.Wake.Main");
-    LightsGlow = w.find("GenrelLighting (first)");
+    SPLASHER = find("SPLASH.activator");
+    MainControl = find("NORVESSA.MAIN.CONTROL");
+    NORVESSA3 = find("Norvessa3");
+    TouchSprite = find("TOUCH CONTROLER" + std::string(37, '.'));
+    Wake = find("Hull.Wake.Main");
+    LightsGlow = find("GenrelLighting (first)");
     iceChecker = componentOf<IcebergMaterialDistanceFade>(TouchSprite);
-    BellWarning = w.find("Bell.warning");
-    callLater("SplasherOFF", 0.2);
+    BellWarning = find("Bell.warning");
+    callLater(&SINKcontrol::SplasherOFF, 0.2);
     for (auto& p : PROPELAS) show(p, false);
 }
 
@@ -124,7 +80,7 @@ void SINKcontrol::earlyChatter() { play(EarlyChatter, 0.03f, 0.05f); }
 
 void SINKcontrol::StartSink() {
     Sinking = true;
-    callLater("FadeWake", 20.0);
+    callLater(&SINKcontrol::FadeWake, 20.0);
     seaSound();
     if (auto* wheel = componentOf<TouchSpriteRotationController>(TouchSprite)) wheel->AllSptop();
     show(TIMEXbutton, true);
@@ -133,14 +89,14 @@ void SINKcontrol::StartSink() {
 
 void SINKcontrol::FadeWake() {
     if (auto* fade = componentOf<FADEout>(Wake)) fade->StartFAD();
-    callLater("EnableLongSmoke", 20.0);
+    callLater(&SINKcontrol::EnableLongSmoke, 20.0);
 }
 
 void SINKcontrol::EnableLongSmoke() {
     for (auto& s : LongSmoke) show(s, true);
-    callLater("DisableColliders", 30.0);
+    callLater(&SINKcontrol::DisableColliders, 30.0);
     seaSound();
-    callLater("SOSsound", random().range(2.f, 10.f));
+    callLater(&SINKcontrol::SOSsound, random().range(2.f, 10.f));
     if (auto* wheel = componentOf<TouchSpriteRotationController>(TouchSprite)) wheel->SetpumpButton();
 }
 
@@ -159,7 +115,7 @@ void SINKcontrol::DisableColliders() {
             uc->setEnabled(false);
         }
     }
-    callLater("TakeOnWater", 15.0);
+    callLater(&SINKcontrol::TakeOnWater, 15.0);
     startSequence(HISSstart());
     seaSound();
 }
@@ -172,7 +128,7 @@ void SINKcontrol::TakeOnWater() {
     if (auto* sink = componentOf<SinkSpeed>(NORVESSA3)) sink->setEnabled(true);
     show(Wake, false);
     if (auto* tracker = iceChecker.get()) tracker->setEnabled(false);
-    callLater("EnablePeopleFW", 38.0);
+    callLater(&SINKcontrol::EnablePeopleFW, 38.0);
     for (auto& p : PROPELAS) show(p, true);
     seaSound();
     earlyChatter();
@@ -181,8 +137,8 @@ void SINKcontrol::TakeOnWater() {
 void SINKcontrol::EnablePeopleFW() {
     startSequence(STOPpumpsRoutine());
     show(FireWorkStaff, true);
-    callLater("EnableFireWork", 80.0);
-    callLater("SOSsound", random().range(2.f, 15.f));
+    callLater(&SINKcontrol::EnableFireWork, 80.0);
+    callLater(&SINKcontrol::SOSsound, random().range(2.f, 15.f));
     // Drawn from 1, 2 and 3: the pumps start by themselves one time in three.
     if (random().range(1, 4) == 1)
         if (auto* wheel = componentOf<TouchSpriteRotationController>(TouchSprite)) wheel->StartPumps();
@@ -192,17 +148,17 @@ void SINKcontrol::EnablePeopleFW() {
 
 void SINKcontrol::EnableFireWork() {
     show(FireworkButton, true);
-    callLater("DisableCAPviews", 59.0);
+    callLater(&SINKcontrol::DisableCAPviews, 59.0);
     startSequence(STOPpumpsRoutineNOW());
     show(TIMEXbutton, false);
     time().setTimeScale(1.f);
-    callLater("BandPlay", 40.0);
+    callLater(&SINKcontrol::BandPlay, 40.0);
 }
 
 void SINKcontrol::BandPlay() { show(BANDWorkStaff, true); }
 
 void SINKcontrol::DisableCAPviews() {
-    callLater("DisableFireWork", 58.0);
+    callLater(&SINKcontrol::DisableFireWork, 58.0);
     if (auto* views = componentOf<ViewControls>(ViewControlsCanvas)) views->GoToRotateCam();
 }
 
@@ -216,7 +172,7 @@ void SINKcontrol::DisableFireWork() {
 void SINKcontrol::SOSsound() {
     if (!SOS.empty()) {
         play(SOS, 0.3f, 0.6f);
-        callLater("SOSsound2", 6.3);
+        callLater(&SINKcontrol::SOSsound2, 6.3);
     }
     seaSound();
 }

@@ -7,22 +7,12 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/World.h"
 
 using namespace plat;
 
-void SINKfast::describe(ClassBuilder<SINKfast>& c) {
-    c.field("NORVESSA3", &SINKfast::NORVESSA3)
-        .field("Once", &SINKfast::Once)
-        .field("Soundlevel", &SINKfast::Soundlevel)
-        .field("playsound", &SINKfast::playsound)
-        .field("DestroyList", &SINKfast::DestroyList)
-        .field("EnableList", &SINKfast::EnableList);
-}
-
 void SINKfast::onStart() {
     Once = true;
-    NORVESSA3 = world().find("Norvessa3");
+    NORVESSA3 = find("Norvessa3");
     sinkstages::hideOwnMesh(*this);
     sinkstages::showAll(EnableList, false);
 }

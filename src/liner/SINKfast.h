@@ -21,7 +21,7 @@ public:
     std::vector<plat::Ref<plat::GameObject>> DestroyList;
     std::vector<plat::Ref<plat::GameObject>> EnableList;
 
-    static void describe(plat::ClassBuilder<SINKfast>& c);
+    NV_FIELDS(NORVESSA3, Once, Soundlevel, playsound, DestroyList, EnableList)
 
 protected:
     void onStart() override;

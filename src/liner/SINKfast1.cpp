@@ -8,40 +8,22 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/World.h"
 #include "world/DayNight.h"
 
 #include <string>
 
 using namespace plat;
 
-void SINKfast1::describe(ClassBuilder<SINKfast1>& c) {
-    c.field("NORVESSA3", &SINKfast1::NORVESSA3)
-        .field("Once", &SINKfast1::Once)
-        .field("Soundlevel", &SINKfast1::Soundlevel)
-        .field("playsound", &SINKfast1::playsound)
-        .field("playsound2", &SINKfast1::playsound2)
-        .field("DestroyList", &SINKfast1::DestroyList)
-        .field("EnableList", &SINKfast1::EnableList)
-        .field("DayNight", &SINKfast1::DayNight)
-        .field("Hulllights", &SINKfast1::Hulllights)
-        .field("AudioOrigin", &SINKfast1::AudioOrigin)
-        .field("AutoFindOrigin", &SINKfast1::AutoFindOrigin)
-        .op("PowerDip1", &SINKfast1::PowerDip1)
-        .op("PowerDip2", &SINKfast1::PowerDip2);
-}
-
 void SINKfast1::onStart() {
-    World& w = world();
     Once = true;
-    NORVESSA3 = w.find("Norvessa3");
+    NORVESSA3 = find("Norvessa3");
     sinkstages::hideOwnMesh(*this);
-    DayNight = w.find("DAY NIGHT CONTROL" + std::string(35, '.'));
-    GameObject* hull = w.find("NorvessaHULL");
+    DayNight = find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    GameObject* hull = find("NorvessaHULL");
     Hulllights = hull ? hull->getComponent<Animator>() : nullptr;
     sinkstages::showAll(EnableList, false);
     if (AutoFindOrigin) {
-        GameObject* origin = w.find("CHATTERpoints");
+        GameObject* origin = find("CHATTERpoints");
         AudioOrigin = origin ? &origin->transform() : nullptr;
     }
 }
@@ -54,7 +36,7 @@ void SINKfast1::onTriggerEnter(const Contact& contact) {
     audio().playClipAtPoint(randomClip(playsound2, random()), at, 1.f);
     GameObject* holder = DayNight.get();
     const ::DayNight* dn = holder ? holder->getComponent<::DayNight>() : nullptr;
-    if (Hulllights && dn && !dn->DN) callLater("PowerDip1", random().range(1, 15)); // whole 1 to 14 s
+    if (Hulllights && dn && !dn->DN) callLater(&SINKfast1::PowerDip1, random().range(1, 15)); // whole 1 to 14 s
     Once = false;
     sinkstages::setGrowth(NORVESSA3.get(), 7.4e-8f, 1e-5f, log());
     sinkstages::destroyAll(DestroyList, *this);
@@ -64,7 +46,7 @@ void SINKfast1::onTriggerEnter(const Contact& contact) {
 void SINKfast1::PowerDip1() {
     log().info("POWER DIP ONE     POWER DIP ONE");
     if (Animator* a = Hulllights.get()) a->play("POWERdip");
-    callLater("PowerDip2", random().range(70, 90)); // whole 70 to 89 s
+    callLater(&SINKfast1::PowerDip2, random().range(70, 90)); // whole 70 to 89 s
 }
 
 void SINKfast1::PowerDip2() {

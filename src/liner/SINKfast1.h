@@ -28,7 +28,10 @@ public:
     plat::Ref<plat::Transform> AudioOrigin;
     bool AutoFindOrigin = false;
 
-    static void describe(plat::ClassBuilder<SINKfast1>& c);
+    NV_FIELDS(
+        NORVESSA3, Once, Soundlevel, playsound, playsound2, DestroyList, EnableList, DayNight, Hulllights,
+        AudioOrigin, AutoFindOrigin)
+    NV_OPS(PowerDip1, PowerDip2)
 
     /// First dip of the hull lights; schedules the second 70 to 89 s later.
     void PowerDip1();

@@ -9,7 +9,6 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/World.h"
 #include "world/DayNight.h"
 #include "world/RandomEnable.h"
 
@@ -23,66 +22,27 @@ void show(const Ref<GameObject>& o, bool on) {
 }
 } // namespace
 
-void SINKsplit::describe(ClassBuilder<SINKsplit>& c) {
-    c.field("NORVESSA3", &SINKsplit::NORVESSA3)
-        .field("FunnalDes4", &SINKsplit::FunnalDes4)
-        .field("NorvessaHull", &SINKsplit::NorvessaHull)
-        .field("ParentControl", &SINKsplit::ParentControl)
-        .field("Once", &SINKsplit::Once)
-        .field("RagdollTrigger1", &SINKsplit::RagdollTrigger1)
-        .field("RagdollTrigger2", &SINKsplit::RagdollTrigger2)
-        .field("Split", &SINKsplit::Split)
-        .field("DayNight", &SINKsplit::DayNight)
-        .field("DestroyList", &SINKsplit::DestroyList)
-        .field("EnableList", &SINKsplit::EnableList)
-        .field("DROPSremerg", &SINKsplit::DROPSremerg)
-        .field("Reflection", &SINKsplit::Reflection)
-        .field("ReflectionCam", &SINKsplit::ReflectionCam)
-        .field("HUGESPLASH", &SINKsplit::HUGESPLASH)
-        .field("Electrics", &SINKsplit::Electrics)
-        .field("ElectricsInner", &SINKsplit::ElectricsInner)
-        .field("ShipContents", &SINKsplit::ShipContents)
-        .field("PRESSUREPOINTS", &SINKsplit::PRESSUREPOINTS)
-        .field("FlagAnim", &SINKsplit::FlagAnim)
-        .field("ShipBACK", &SINKsplit::ShipBACK)
-        .field("Soundlevel", &SINKsplit::Soundlevel)
-        .field("SplashDown", &SINKsplit::SplashDown)
-        .field("CREEKup", &SINKsplit::CREEKup)
-        .field("GeneralGronsMetal", &SINKsplit::GeneralGronsMetal)
-        .op("PcontrolOff", &SINKsplit::PcontrolOff)
-        .op("ShipContentsOn", &SINKsplit::ShipContentsOn)
-        .op("ElectronicDelay", &SINKsplit::ElectronicDelay)
-        .op("RagdollTriggerOn", &SINKsplit::RagdollTriggerOn)
-        .op("RagdollTriggerOn2", &SINKsplit::RagdollTriggerOn2)
-        .op("ElectricDelay2", &SINKsplit::ElectricDelay2)
-        .op("PressurePointsOn", &SINKsplit::PressurePointsOn)
-        .op("DisableReflectionCam", &SINKsplit::DisableReflectionCam)
-        .op("LateSoundcreek", &SINKsplit::LateSoundcreek);
-}
-
 void SINKsplit::onCreate() {
-    World& w = world();
     Split = false;
     Once = true;
     show(ParentControl, false);
     show(RagdollTrigger1, false);
     show(RagdollTrigger2, false);
     sinkstages::showAll(EnableList, false);
-    GameObject* reflection = w.find("HullNorvess.Reflection.Control");
+    GameObject* reflection = find("HullNorvess.Reflection.Control");
     Reflection = reflection ? reflection->getComponent<Animator>() : nullptr;
-    ReflectionCam = w.find("Reflection Render");
-    HUGESPLASH = w.find("MASIVE SPLASH HOLDER");
+    ReflectionCam = find("Reflection Render");
+    HUGESPLASH = find("MASIVE SPLASH HOLDER");
     show(HUGESPLASH, false);
-    Electrics = w.find("ELECTRICS-SHORT2");
+    Electrics = find("ELECTRICS-SHORT2");
     show(PRESSUREPOINTS, false);
 }
 
 void SINKsplit::onStart() {
-    World& w = world();
     Once = true;
-    NorvessaHull = w.find("NorvessaHULL");
-    NORVESSA3 = w.find("Norvessa3");
-    DayNight = w.find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    NorvessaHull = find("NorvessaHULL");
+    NORVESSA3 = find("Norvessa3");
+    DayNight = find("DAY NIGHT CONTROL" + std::string(35, '.'));
     sinkstages::hideOwnMesh(*this);
 }
 
@@ -100,9 +60,9 @@ void SINKsplit::split() {
         log().warning("SINKsplit: no day/night controller to tell of the split");
 
     show(ParentControl, true);
-    callLater("PcontrolOff", 0.5);
-    callLater("RagdollTriggerOn", 9.0);
-    callLater("RagdollTriggerOn2", 13.0);
+    callLater(&SINKsplit::PcontrolOff, 0.5);
+    callLater(&SINKsplit::RagdollTriggerOn, 9.0);
+    callLater(&SINKsplit::RagdollTriggerOn2, 13.0);
 
     if (Animator* flag = FlagAnim.get()) flag->play("FLAG_TurnSink");
 
@@ -122,9 +82,9 @@ void SINKsplit::split() {
     sinkstages::setGrowth(NORVESSA3.get(), 1.9e-6f, 4e-5f, log());
 
     show(HUGESPLASH, true);
-    callLater("ElectronicDelay", 5.0);
+    callLater(&SINKsplit::ElectronicDelay, 5.0);
     playAtSelf(SplashDown, Soundlevel);
-    callLater("ShipContentsOn", 2.7);
+    callLater(&SINKsplit::ShipContentsOn, 2.7);
     sinkstages::destroyAll(DestroyList, *this);
     sinkstages::showAll(EnableList, true);
 }
@@ -148,7 +108,7 @@ void SINKsplit::ShipContentsOn() { show(ShipContents, true); }
 void SINKsplit::ElectronicDelay() {
     startShorts(ElectricsInner);
     sinkstages::showAll(DROPSremerg, true);
-    callLater("ElectricDelay2", 10.0);
+    callLater(&SINKsplit::ElectricDelay2, 10.0);
 }
 
 void SINKsplit::RagdollTriggerOn() { show(RagdollTrigger1, true); }
@@ -156,12 +116,12 @@ void SINKsplit::RagdollTriggerOn() { show(RagdollTrigger1, true); }
 void SINKsplit::RagdollTriggerOn2() {
     show(RagdollTrigger2, true);
     if (Animator* r = Reflection.get()) r->play("ReflectionFade");
-    callLater("DisableReflectionCam", 14.0);
+    callLater(&SINKsplit::DisableReflectionCam, 14.0);
 }
 
 void SINKsplit::ElectricDelay2() {
     playAtSelf(CREEKup, Soundlevel);
-    callLater("PressurePointsOn", 8.0);
+    callLater(&SINKsplit::PressurePointsOn, 8.0);
     startShorts(Electrics);
 }
 
@@ -170,7 +130,7 @@ void SINKsplit::PressurePointsOn() {
     show(ShipBACK, false);
     if (!GeneralGronsMetal.empty()) {
         playAtSelf(GeneralGronsMetal, Soundlevel);
-        callLater("LateSoundcreek", 5.0);
+        callLater(&SINKsplit::LateSoundcreek, 5.0);
     }
 }
 

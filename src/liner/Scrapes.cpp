@@ -3,19 +3,11 @@
 
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
-#include "platform/World.h"
 
 using namespace plat;
 
-void Scrapes::describe(ClassBuilder<Scrapes>& c) {
-    c.field("NorvessaFront", &Scrapes::NorvessaFront)
-        .field("ScrapeMark", &Scrapes::ScrapeMark)
-        .op("ScrapsSet", &Scrapes::ScrapsSet)
-        .op("DelayScrape", &Scrapes::DelayScrape);
-}
-
 void Scrapes::onCreate() {
-    GameObject* front = world().find("HullNorvess.Front");
+    GameObject* front = find("HullNorvess.Front");
     NorvessaFront = front ? &front->transform() : nullptr;
     if (auto* sprite = gameObject().getComponentInChildren<SpriteRenderer>()) {
         ScrapeMark = &sprite->gameObject();
@@ -27,7 +19,7 @@ void Scrapes::ScrapsSet() {
     GameObject* mark = ScrapeMark.get();
     if (!mark) return;
     if (Transform* front = NorvessaFront.get()) mark->transform().setParent(front, true);
-    callLater("DelayScrape", 0.5);
+    callLater(&Scrapes::DelayScrape, 0.5);
 }
 
 void Scrapes::DelayScrape() {

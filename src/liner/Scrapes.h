@@ -10,7 +10,8 @@ public:
     plat::Ref<plat::Transform> NorvessaFront; ///< "HullNorvess.Front"
     plat::Ref<plat::GameObject> ScrapeMark;
 
-    static void describe(plat::ClassBuilder<Scrapes>& c);
+    NV_FIELDS(NorvessaFront, ScrapeMark)
+    NV_OPS(ScrapsSet, DelayScrape)
 
     /// Moves the scrape mark onto the bow and shows it 0.5 s later.
     void ScrapsSet();

@@ -8,7 +8,6 @@
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Random.h"
-#include "platform/World.h"
 #include "world/DayNight.h"
 #include "world/RandomEnable.h"
 
@@ -37,59 +36,24 @@ bool slotOne(MeshRenderer* r, const ShipPower::MaterialPtr& m, std::vector<ShipP
 
 } // namespace
 
-void ShipPower::describe(ClassBuilder<ShipPower>& c) {
-    c.field("DayNight", &ShipPower::DayNight)
-        .field("FrontShip", &ShipPower::FrontShip)
-        .field("FrontShipLower", &ShipPower::FrontShipLower)
-        .field("BackShip", &ShipPower::BackShip)
-        .field("Funnal1", &ShipPower::Funnal1)
-        .field("Funnal2", &ShipPower::Funnal2)
-        .field("Funnal3", &ShipPower::Funnal3)
-        .field("Funnal4", &ShipPower::Funnal4)
-        .field("PIPES", &ShipPower::PIPES)
-        .field("LightsOFF", &ShipPower::LightsOFF)
-        .field("LightsON", &ShipPower::LightsON)
-        .field("LightsOffAndOn", &ShipPower::LightsOffAndOn)
-        .field("Funnaloff", &ShipPower::Funnaloff)
-        .field("Funnalon", &ShipPower::Funnalon)
-        .field("Once", &ShipPower::Once)
-        .field("flickerDuration", &ShipPower::flickerDuration)
-        .field("minBlinkTime", &ShipPower::minBlinkTime)
-        .field("maxBlinkTime", &ShipPower::maxBlinkTime)
-        .field("portLights", &ShipPower::portLights)
-        .field("LongGlows", &ShipPower::LongGlows)
-        .field("Electrics", &ShipPower::Electrics)
-        .field("Soundlevel", &ShipPower::Soundlevel)
-        .field("playsoundsparks", &ShipPower::playsoundsparks)
-        .field("WoodSplit", &ShipPower::WoodSplit)
-        .field("playsound2", &ShipPower::playsound2)
-        .op("PowerOff", &ShipPower::PowerOff)
-        .op("PowerON", &ShipPower::PowerON)
-        .op("PowerOutIce", &ShipPower::PowerOutIce)
-        .op("PowerOut", &ShipPower::PowerOut)
-        .op("ElectronicDelay", &ShipPower::ElectronicDelay)
-        .op("ShipSplinter", &ShipPower::ShipSplinter);
-}
-
 void ShipPower::onCreate() {
-    Electrics = world().find("ELECTRICS-SHORT");
+    Electrics = find("ELECTRICS-SHORT");
     portLights.clear();
 }
 
 void ShipPower::onStart() {
-    World& w = world();
     PIPES.clear();
-    for (GameObject* o : w.findAllWithTag("Pipes")) PIPES.emplace_back(o);
-    DayNight = w.find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    for (GameObject* o : findAllWithTag("Pipes")) PIPES.emplace_back(o);
+    DayNight = find("DAY NIGHT CONTROL" + std::string(35, '.'));
     if (auto* own = gameObject().getComponent<MeshRenderer>()) own->setEnabled(false);
     portLights.clear();
-    for (GameObject* o : w.findAllWithTag("LightsPort")) portLights.emplace_back(o);
+    for (GameObject* o : findAllWithTag("LightsPort")) portLights.emplace_back(o);
 }
 
 void ShipPower::onTriggerEnter(const Contact& contact) {
     if (!Once || !contact.compareTag("OceanSurface")) return;
     Once = false;
-    callLater("PowerOut", random().range(2.f, 7.f));
+    callLater(&ShipPower::PowerOut, random().range(2.f, 7.f));
     playAtSelf(playsound2, Soundlevel);
 }
 
@@ -134,7 +98,7 @@ void ShipPower::PowerOut() {
         startSequence(RandomLightFlicker());
         if (!playsoundsparks.empty()) startSequence(LateSound());
     }
-    callLater("ElectronicDelay", random().range(1, 3)); // whole 1 or 2 seconds
+    callLater(&ShipPower::ElectronicDelay, random().range(1, 3)); // whole 1 or 2 seconds
 }
 
 void ShipPower::ElectronicDelay() {
@@ -171,7 +135,7 @@ Sequence ShipPower::LateSound() {
     playAtSelf(playsoundsparks, Soundlevel / 1.5f);
     co_await Wait{1.0};
     playAtSelf(playsoundsparks, Soundlevel);
-    callLater("ShipSplinter", 3.5);
+    callLater(&ShipPower::ShipSplinter, 3.5);
 }
 
 void ShipPower::ShipSplinter() {

@@ -4,10 +4,6 @@
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 
-void SinkSpeed::describe(plat::ClassBuilder<SinkSpeed>& c) {
-    c.field("SinkSpeed1", &SinkSpeed::SinkSpeed1).field("ValueSink", &SinkSpeed::ValueSink);
-}
-
 void SinkSpeed::onEnable() {
     // The scene holds this switched off; the sinking timeline switches it on once the hull takes on water,
     // and only that first switch-on sets the starting values (a marker may have written ValueSink earlier).

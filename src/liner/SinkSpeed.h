@@ -10,7 +10,7 @@ public:
     float SinkSpeed1 = 0.f; ///< current sink speed, world units per second
     float ValueSink = 0.f;  ///< growth of SinkSpeed1 per physics step (the stage markers write it)
 
-    static void describe(plat::ClassBuilder<SinkSpeed>& c);
+    NV_FIELDS(SinkSpeed1, ValueSink)
 
 protected:
     void onEnable() override;

@@ -7,14 +7,6 @@
 
 using namespace plat;
 
-void SinkSpeed2::describe(ClassBuilder<SinkSpeed2>& c) {
-    c.field("Sinkspeed", &SinkSpeed2::Sinkspeed)
-        .field("Adustmentspeed", &SinkSpeed2::Adustmentspeed)
-        .field("onoff", &SinkSpeed2::onoff)
-        .field("onoff2", &SinkSpeed2::onoff2)
-        .field("MoveALL", &SinkSpeed2::MoveALL);
-}
-
 void SinkSpeed2::onStart() {
     if (MoveALL) {
         startSequence(SinkBobbing());

@@ -15,7 +15,7 @@ public:
     bool onoff2 = false;        ///< the dip's falling phase
     bool MoveALL = false;       ///< the bobbing sequence instead of the single dip
 
-    static void describe(plat::ClassBuilder<SinkSpeed2>& c);
+    NV_FIELDS(Sinkspeed, Adustmentspeed, onoff, onoff2, MoveALL)
 
     /// The bobbing sequence: speeds and drifts held for set times, ending in the last values.
     plat::Sequence SinkBobbing();

@@ -6,7 +6,6 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
-#include "platform/World.h"
 
 namespace sinkstages {
 
@@ -25,7 +24,7 @@ void showAll(const std::vector<plat::Ref<plat::GameObject>>& list, bool on) {
 
 void destroyAll(const std::vector<plat::Ref<plat::GameObject>>& list, plat::Component& by) {
     for (const auto& r : list)
-        if (plat::GameObject* o = r.get()) by.world().destroy(o);
+        if (plat::GameObject* o = r.get()) by.destroy(o);
 }
 
 void hideOwnMesh(plat::Component& marker) {

@@ -9,8 +9,7 @@ public:
 
     float SinkSpeed1 = 0.f;
 
-    static void describe(plat::ClassBuilder<Sinkspeeddown>& c) { c.field("SinkSpeed1", &Sinkspeeddown::SinkSpeed1); }
-
+    NV_FIELDS(SinkSpeed1)
 protected:
     void onStart() override;
     void onPhysicsStep() override;

@@ -7,7 +7,6 @@
 #include "platform/MeshRenderer.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Random.h"
-#include "platform/World.h"
 
 using namespace plat;
 
@@ -17,24 +16,6 @@ RopeAnchorWiggle* wiggleOf(const Ref<GameObject>& o) {
     return g ? g->getComponent<RopeAnchorWiggle>() : nullptr;
 }
 } // namespace
-
-void SmokeStackControl::describe(ClassBuilder<SmokeStackControl>& c) {
-    c.field("ps", &SmokeStackControl::ps)
-        .field("ps2", &SmokeStackControl::ps2)
-        .field("smokeStackmain", &SmokeStackControl::smokeStackmain)
-        .field("smokeStackdestroy", &SmokeStackControl::smokeStackdestroy)
-        .field("smokeVent", &SmokeStackControl::smokeVent)
-        .field("Cables", &SmokeStackControl::Cables)
-        .field("Cable1", &SmokeStackControl::Cable1)
-        .field("NoDestroy", &SmokeStackControl::NoDestroy)
-        .field("NoDestroyOnce", &SmokeStackControl::NoDestroyOnce)
-        .field("DestoyTime", &SmokeStackControl::DestoyTime)
-        .op("StartDestroy", &SmokeStackControl::StartDestroy)
-        .op("StartDestroyNow", &SmokeStackControl::StartDestroyNow)
-        .op("SnapCables", &SmokeStackControl::SnapCables)
-        .op("CollapseSmokeStack", &SmokeStackControl::CollapseSmokeStack)
-        .op("DestroySmokeStack", &SmokeStackControl::DestroySmokeStack);
-}
 
 void SmokeStackControl::onStart() {
     if (GameObject* d = smokeStackdestroy.get()) d->setActive(false);
@@ -53,19 +34,19 @@ void SmokeStackControl::startFirstCable() {
 void SmokeStackControl::StartDestroy() {
     if (NoDestroyOnce) {
         log().info("NoDestroyOnce is true, skipping destruction.");
-        callLater("DestroySmokeStack", DestoyTime);
-        callLater("SnapCables", random().range(4.f, 6.f));
+        callLater(&SmokeStackControl::DestroySmokeStack, DestoyTime);
+        callLater(&SmokeStackControl::SnapCables, random().range(4.f, 6.f));
         return;
     }
     startFirstCable();
-    callLater("SnapCables", random().range(4.f, 6.f));
-    callLater("CollapseSmokeStack", random().range(10.f, 12.f));
+    callLater(&SmokeStackControl::SnapCables, random().range(4.f, 6.f));
+    callLater(&SmokeStackControl::CollapseSmokeStack, random().range(10.f, 12.f));
 }
 
 void SmokeStackControl::StartDestroyNow() {
     startFirstCable();
-    callLater("SnapCables", random().range(1.f, 1.8f));
-    callLater("CollapseSmokeStack", random().range(1.7f, 2.2f));
+    callLater(&SmokeStackControl::SnapCables, random().range(1.f, 1.8f));
+    callLater(&SmokeStackControl::CollapseSmokeStack, random().range(1.7f, 2.2f));
 }
 
 void SmokeStackControl::SnapCables() {

@@ -25,7 +25,9 @@ public:
     bool NoDestroyOnce = false;
     float DestoyTime = 0.f;
 
-    static void describe(plat::ClassBuilder<SmokeStackControl>& c);
+    NV_FIELDS(
+        ps, ps2, smokeStackmain, smokeStackdestroy, smokeVent, Cables, Cable1, NoDestroy, NoDestroyOnce, DestoyTime)
+    NV_OPS(StartDestroy, StartDestroyNow, SnapCables, CollapseSmokeStack, DestroySmokeStack)
 
     /// Slow collapse (the water reached the funnel's cables); a funnel that stays standing only drops its cables.
     void StartDestroy();

@@ -14,44 +14,11 @@
 #include "platform/Random.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-#include "platform/World.h"
 
 #include <cmath>
 
 using namespace plat;
 using Self = TouchSpriteRotationController;
-
-void Self::describe(ClassBuilder<Self>& c) {
-    c.field("targetSprite", &Self::targetSprite)
-        .field("targetTransform", &Self::targetTransform)
-        .field("UC", &Self::UC)
-        .field("smallAngle", &Self::smallAngle)
-        .field("largeAngle", &Self::largeAngle)
-        .field("rotationSpeed", &Self::rotationSpeed)
-        .field("swipeThreshold", &Self::swipeThreshold)
-        .field("inputCamera", &Self::inputCamera)
-        .field("targetAngle", &Self::targetAngle)
-        .field("startPosition", &Self::startPosition)
-        .field("isInteracting", &Self::isInteracting)
-        .field("isTouchOnSprite", &Self::isTouchOnSprite)
-        .field("CAPbuttonMain", &Self::CAPbuttonMain)
-        .field("CAPbuttonORDERS", &Self::CAPbuttonORDERS)
-        .field("CAPbuttonYES", &Self::CAPbuttonYES)
-        .field("CAPbuttonNO", &Self::CAPbuttonNO)
-        .field("NoControl", &Self::NoControl)
-        .field("CAPtext", &Self::CAPtext)
-        .field("PumpsON", &Self::PumpsON)
-        .op("CathSettings", &Self::CathSettings)
-        .op("AllSptop", &Self::AllSptop)
-        .op("DisableSctipt", &Self::DisableSctipt)
-        .op("SetpumpButton", &Self::SetpumpButton)
-        .op("StartPumps", &Self::StartPumps)
-        .op("OpenCAPordersYN", &Self::OpenCAPordersYN)
-        .op("CloseButtons", &Self::CloseButtons)
-        .op("HideCAPButton", &Self::HideCAPButton)
-        .op("RotateLeft", &Self::RotateLeft)
-        .op("RotateRight", &Self::RotateRight);
-}
 
 namespace {
 void setShown(const Ref<GameObject>& o, bool shown) {
@@ -60,19 +27,18 @@ void setShown(const Ref<GameObject>& o, bool shown) {
 } // namespace
 
 void Self::onCreate() {
-    World& w = world();
-    CAPtext = w.findComponentOn<Text>("CAP ORDERS COPY");
-    CAPbuttonYES = w.findComponentOn<Button>("YES..orders");
-    CAPbuttonNO = w.findComponentOn<Button>("NO..orders");
-    CAPbuttonMain = w.find("StartCAPorder");
-    CAPbuttonORDERS = w.find("CAP ORDERS");
+    CAPtext = findComponentOn<Text>("CAP ORDERS COPY");
+    CAPbuttonYES = findComponentOn<Button>("YES..orders");
+    CAPbuttonNO = findComponentOn<Button>("NO..orders");
+    CAPbuttonMain = find("StartCAPorder");
+    CAPbuttonORDERS = find("CAP ORDERS");
     setShown(CAPbuttonORDERS, false);
     setShown(CAPbuttonMain, false);
 }
 
 void Self::onStart() {
-    if (!inputCamera) inputCamera = world().findComponentOn<Camera>("CameraOnDecks");
-    UC = world().findComponentOn<UserControl>("NORVESSA.MAIN.CONTROL");
+    if (!inputCamera) inputCamera = findComponentOn<Camera>("CameraOnDecks");
+    UC = findComponentOn<UserControl>("NORVESSA.MAIN.CONTROL");
     if (GameObject* wheel = targetSprite.get()) targetTransform = &wheel->transform();
     targetAngle = -smallAngle;
     if (UserControl* uc = UC.get()) uc->CruSetting = 2;
@@ -119,8 +85,8 @@ void Self::processPointer(Vec2 p) {
 
 Camera* Self::GetActiveCamera() {
     if (Camera* c = inputCamera.get(); c && c->gameObject().activeInHierarchy()) return c;
-    if (Camera* c = Camera::main(world()); c && c->gameObject().activeInHierarchy()) return c;
-    for (Camera* c : Camera::allCameras(world(), true))
+    if (Camera* c = Camera::main(*this); c && c->gameObject().activeInHierarchy()) return c;
+    for (Camera* c : Camera::allCameras(*this, true))
         if (c->enabled() && c->gameObject().activeInHierarchy()) return c;
     return nullptr;
 }
@@ -163,10 +129,9 @@ void Self::RotateRight() {
 }
 
 void Self::CathSettings() {
-    World& w = world();
-    targetSprite = w.find("ControlerSet.Cath");
-    inputCamera = w.findComponentOn<Camera>("CameraOnDecks.Cath");
-    UC = w.findComponentOn<UserControl>("RMS_Carpathia.MAIN.CONTROL");
+    targetSprite = find("ControlerSet.Cath");
+    inputCamera = findComponentOn<Camera>("CameraOnDecks.Cath");
+    UC = findComponentOn<UserControl>("RMS_Carpathia.MAIN.CONTROL");
     targetTransform = targetSprite ? &targetSprite->transform() : nullptr;
     targetAngle = -smallAngle;
     if (UserControl* uc = UC.get()) uc->CruSetting = 2;
@@ -181,7 +146,7 @@ void Self::AllSptop() {
         uc->CheckSmokeStacks();
         uc->ICEhitvoice();
     }
-    callLater("DisableSctipt", 1.0);
+    callLater(&TouchSpriteRotationController::DisableSctipt, 1.0);
 }
 
 void Self::DisableSctipt() { NoControl = true; }
@@ -218,8 +183,8 @@ void Self::openLifeboatPrompt(LifeBoatdeploy& boat) {
         no->removeAllListeners();
         no->addListener(call(*this, &Self::CloseButtons));
     }
-    cancelCalls("HideCAPButton");
-    callLater("HideCAPButton", 5.0);
+    cancelCalls(&TouchSpriteRotationController::HideCAPButton);
+    callLater(&TouchSpriteRotationController::HideCAPButton, 5.0);
 }
 
 void Self::SetpumpButton() {
@@ -233,8 +198,8 @@ void Self::SetpumpButton() {
         no->removeAllListeners();
         no->addListener(call(*this, &Self::CloseButtons));
     }
-    cancelCalls("HideCAPButton");
-    callLater("HideCAPButton", 10.0);
+    cancelCalls(&TouchSpriteRotationController::HideCAPButton);
+    callLater(&TouchSpriteRotationController::HideCAPButton, 10.0);
 }
 
 void Self::OpenCAPordersYN() { setShown(CAPbuttonORDERS, true); }
@@ -256,7 +221,7 @@ void Self::StartPumps() {
 Sequence Self::pumpStartRoutine() {
     log().info("START  PUMPS  ROUTINE STARTED!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
     std::vector<Ref<GameObject>> pumps;
-    for (GameObject* o : world().findAllWithTag("WaterPump")) pumps.emplace_back(o);
+    for (GameObject* o : findAllWithTag("WaterPump")) pumps.emplace_back(o);
     const int n = static_cast<int>(pumps.size());
     for (int i = 0; i < n; ++i) std::swap(pumps[static_cast<std::size_t>(i)], pumps[static_cast<std::size_t>(random().range(i, n))]);
     for (auto& p : pumps) {

@@ -12,92 +12,11 @@
 #include "platform/Rigidbody.h"
 #include "platform/Time.h"
 #include "platform/VideoPlayer.h"
-#include "platform/World.h"
 #include "world/ParticalLookAt.h"
 
 #include <cmath>
 
 using namespace plat;
-
-void UserControl::describe(ClassBuilder<UserControl>& c) {
-    const std::vector<std::string> rolloff = {"Logarithmic", "Linear", "Custom"};
-    c.field("GameUnit", &UserControl::GameUnit)
-        .field("Cruise", &UserControl::Cruise)
-        .field("S", &UserControl::S)
-        .field("A", &UserControl::A)
-        .field("turnS", &UserControl::turnS)
-        .field("turnS2", &UserControl::turnS2)
-        .field("tT", &UserControl::tT)
-        .field("T", &UserControl::T)
-        .field("ActionCam", &UserControl::ActionCam)
-        .field("OAC", &UserControl::OAC)
-        .field("FC", &UserControl::FC)
-        .field("joystickFB", &UserControl::joystickFB)
-        .field("joystickLR", &UserControl::joystickLR)
-        .field("leftTurnIndicator", &UserControl::leftTurnIndicator)
-        .field("rightTurnIndicator", &UserControl::rightTurnIndicator)
-        .field("indicatorFillSpeed", &UserControl::indicatorFillSpeed)
-        .field("CruSetting", &UserControl::CruSetting)
-        .field("steeringWheel", &UserControl::steeringWheel)
-        .field("maxTurnAngle", &UserControl::maxTurnAngle)
-        .field("wheelRotateSpeed", &UserControl::wheelRotateSpeed)
-        .field("smokeEmitterClose", &UserControl::smokeEmitterClose)
-        .field("smokeEmitterFar", &UserControl::smokeEmitterFar)
-        .field("Waveparticles", &UserControl::Waveparticles)
-        .field("minEmission", &UserControl::minEmission)
-        .field("maxEmission", &UserControl::maxEmission)
-        .field("idleParticles", &UserControl::idleParticles)
-        .field("idleEmission", &UserControl::idleEmission)
-        .field("scaleObjects", &UserControl::scaleObjects)
-        .field("videoPlayers", &UserControl::videoPlayers)
-        .field("minZScale", &UserControl::minZScale)
-        .field("maxZScale", &UserControl::maxZScale)
-        .field("rb", &UserControl::rb)
-        .field("smoothedSteer", &UserControl::smoothedSteer)
-        .field("steerAcceleration", &UserControl::steerAcceleration)
-        .field("IceDrag", &UserControl::IceDrag)
-        .field("CathSettings", &UserControl::CathSettings)
-        .field("EngineSound", &UserControl::EngineSound)
-        .field("FrontSound", &UserControl::FrontSound)
-        .field("ChangeEngineSound", &UserControl::ChangeEngineSound)
-        .field("VoiceSoundsAllahead", &UserControl::VoiceSoundsAllahead)
-        .field("VoiceAllStop", &UserControl::VoiceAllStop)
-        .field("VoiceSoundsRevers", &UserControl::VoiceSoundsRevers)
-        .field("VoiceGeneral", &UserControl::VoiceGeneral)
-        .field("EngineVolume", &UserControl::EngineVolume)
-        .field("EngineVolumeTarget", &UserControl::EngineVolumeTarget)
-        .field("EngineVolumeLerpSpeed", &UserControl::EngineVolumeLerpSpeed)
-        .field("FrontVolume", &UserControl::FrontVolume)
-        .field("FrontVolumeTarget", &UserControl::FrontVolumeTarget)
-        .field("FrontVolumeLerpSpeed", &UserControl::FrontVolumeLerpSpeed)
-        .enumField("EngineRolloffMode", &UserControl::EngineRolloffMode, rolloff)
-        .enumField("FrontRolloffMode", &UserControl::FrontRolloffMode, rolloff)
-        .field("EngineMinDistance", &UserControl::EngineMinDistance)
-        .field("EngineMaxDistance", &UserControl::EngineMaxDistance)
-        .field("FrontMinDistance", &UserControl::FrontMinDistance)
-        .field("FrontMaxDistance", &UserControl::FrontMaxDistance)
-        .field("Rudder", &UserControl::Rudder)
-        .field("FrontRudder", &UserControl::FrontRudder)
-        .field("activeEngineSources", &UserControl::activeEngineSources)
-        .field("activeFrontSources", &UserControl::activeFrontSources)
-        .field("SoundRepeat", &UserControl::SoundRepeat)
-        .field("IceWake", &UserControl::IceWake)
-        .field("VoiceOFF", &UserControl::VoiceOFF)
-        .field("Vofftemp", &UserControl::Vofftemp)
-        .field("CloudsCheck", &UserControl::CloudsCheck)
-        .op("CheckSmokeStacks", &UserControl::CheckSmokeStacks)
-        .op("ICEhitvoice", &UserControl::ICEhitvoice)
-        .op("StopAllparticals", &UserControl::StopAllparticals)
-        .op("CreateAC", &UserControl::CreateAC)
-        .op("GeneralVoice", &UserControl::GeneralVoice)
-        .op("resetACam", &UserControl::resetACam)
-        .op("PlayEngineSound", &UserControl::PlayEngineSound)
-        .op("PlayFrontSound", &UserControl::PlayFrontSound)
-        .op("LateVoice", &UserControl::LateVoice)
-        .op("AllStopVoice", &UserControl::AllStopVoice)
-        .op("AllAheadVoice", &UserControl::AllAheadVoice)
-        .op("EngageRevEngines", &UserControl::EngageRevEngines);
-}
 
 namespace {
 
@@ -116,19 +35,18 @@ float axisOf(const Ref<Joystick>& j) {
 
 void UserControl::onCreate() {
     SoundRepeat = true;
-    World& w = world();
     if (CathSettings) {
-        joystickFB = w.findComponentOn<Joystick>("Variable Joystick Left.Cath");
-        joystickLR = w.findComponentOn<Joystick>("Variable Joystick Right.Cath");
+        joystickFB = findComponentOn<Joystick>("Variable Joystick Left.Cath");
+        joystickLR = findComponentOn<Joystick>("Variable Joystick Right.Cath");
     } else {
-        joystickFB = w.findComponentOn<Joystick>("Variable Joystick Left");
-        joystickLR = w.findComponentOn<Joystick>("Variable Joystick Right");
+        joystickFB = findComponentOn<Joystick>("Variable Joystick Left");
+        joystickLR = findComponentOn<Joystick>("Variable Joystick Right");
         EngineMinDistance = 0.3f;
         EngineMaxDistance = 1.f;
         FrontMinDistance = 0.1f;
         FrontMaxDistance = 0.6f;
-        rightTurnIndicator = w.findComponentOn<Image>("RightIndicator");
-        leftTurnIndicator = w.findComponentOn<Image>("LEFTIndicator");
+        rightTurnIndicator = findComponentOn<Image>("RightIndicator");
+        leftTurnIndicator = findComponentOn<Image>("LEFTIndicator");
     }
 }
 
@@ -147,14 +65,14 @@ void UserControl::onStart() {
     time().setTimeScale(1.f);
     A = 50.f;
     IceWake.clear();
-    for (GameObject* o : world().findAllWithTag("IceWake"))
+    for (GameObject* o : findAllWithTag("IceWake"))
         if (auto* p = o->getComponent<ParticleSystem>()) IceWake.emplace_back(p);
     turnS = 0.f;
     turnS2 = 0.f;
     GameUnit = gameObject().getComponent<Rigidbody>();
     if (Rigidbody* body = GameUnit.get()) body->addRelativeForce({0.f, 0.f, 2000.f}, ForceMode::Force);
     S = -500.f;
-    CloudsCheck = world().find("PARTICALcontrol");
+    CloudsCheck = find("PARTICALcontrol");
 }
 
 void UserControl::onPhysicsStep() {
@@ -254,7 +172,7 @@ void UserControl::CheckSmokeStacks() {
         if (Vofftemp && VoiceOFF) {
             Vofftemp = false;
             playRandom(ChangeEngineSound, 0.6f);
-            callLater("AllAheadVoice", 1.0);
+            callLater(&UserControl::AllAheadVoice, 1.0);
         }
         break;
     case 2:
@@ -272,14 +190,14 @@ void UserControl::CheckSmokeStacks() {
         if (Vofftemp && VoiceOFF) {
             Vofftemp = false;
             playRandom(ChangeEngineSound, 0.6f);
-            callLater("AllStopVoice", 1.0);
+            callLater(&UserControl::AllStopVoice, 1.0);
         }
         break;
     case -1:
         row = {0.4f, 0.4f, 10.f, 5.f, 0.2f};
         log().info("NO SMOKE");
         playRandom(ChangeEngineSound, 0.8f);
-        if (VoiceOFF) callLater("EngageRevEngines", 1.7);
+        if (VoiceOFF) callLater(&UserControl::EngageRevEngines, 1.7);
         break;
     default: known = false; break;
     }
@@ -295,7 +213,7 @@ void UserControl::CheckSmokeStacks() {
 }
 
 // Whole seconds from 11 to 14 (the upper bound of an integer draw is excluded).
-void UserControl::ICEhitvoice() { callLater("LateVoice", random().range(11, 15)); }
+void UserControl::ICEhitvoice() { callLater(&UserControl::LateVoice, random().range(11, 15)); }
 
 void UserControl::StopAllparticals() {
     setRate(Waveparticles, 0.f);
@@ -304,10 +222,10 @@ void UserControl::StopAllparticals() {
 
 void UserControl::CreateAC() {
     if (!OAC) return;
-    if (GameObject* cam = ActionCam.get()) world().instantiate(*cam, transform().position(), transform().rotation());
+    if (GameObject* cam = ActionCam.get()) instantiate(*cam, transform().position(), transform().rotation());
     OAC = false;
     // Whole seconds from 23 to 49.
-    callLater("resetACam", random().range(23, 50));
+    callLater(&UserControl::resetACam, random().range(23, 50));
 }
 
 void UserControl::resetACam() { OAC = true; }
@@ -327,14 +245,14 @@ void UserControl::startLoopSource(const ClipList& clips, Transform* origin, floa
     src.maxDistance = maxDistance;
     src.play();
     live.emplace_back(&src);
-    world().destroy(&src, clip->length());
+    destroy(&src, clip->length());
 }
 
 void UserControl::PlayEngineSound() {
     if (!SoundRepeat) return;
     startLoopSource(EngineSound, Rudder.get(), EngineVolume, EngineRolloffMode, EngineMinDistance, EngineMaxDistance,
                     activeEngineSources);
-    callLater("PlayEngineSound", 6.0);
+    callLater(&UserControl::PlayEngineSound, 6.0);
 }
 
 void UserControl::PlayFrontSound() {
@@ -345,7 +263,7 @@ void UserControl::PlayFrontSound() {
     for (auto& r : IceWake)
         if (ParticleSystem* p = r.get())
             p->emissionRate = glm::distance(p->transform().position(), here) < 7.f ? 1.5f : 0.f;
-    callLater("PlayFrontSound", 6.1);
+    callLater(&UserControl::PlayFrontSound, 6.1);
     if (GameObject* clouds = CloudsCheck.get())
         if (auto* manager = clouds->getComponent<ParticalLookAt>()) manager->CheckCloudPos();
 }

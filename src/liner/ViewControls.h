@@ -6,10 +6,7 @@
 class ViewControls : public plat::Component {
 public:
     static constexpr const char* kTypeName = "ViewControls";
-    static void describe(plat::ClassBuilder<ViewControls>& c) {
-        c.op("GoToRotateCam", &ViewControls::GoToRotateCam).op("TOPdownView", &ViewControls::TOPdownView);
-    }
-
+    NV_OPS(GoToRotateCam, TOPdownView)
     /// Hands the player the free rotating camera (not built yet: does nothing).
     void GoToRotateCam() {}
     /// Moves the deck camera to its top position (not built yet: does nothing).

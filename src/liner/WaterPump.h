@@ -6,10 +6,7 @@
 class WaterPump : public plat::Component {
 public:
     static constexpr const char* kTypeName = "WaterPump";
-    static void describe(plat::ClassBuilder<WaterPump>& c) {
-        c.op("StartPump", &WaterPump::StartPump).op("StopPump", &WaterPump::StopPump);
-    }
-
+    NV_OPS(StartPump, StopPump)
     /// Starts the jet and the pump sound (not built yet: does nothing).
     void StartPump() {}
     /// Ramps the jet down and marks the pump as failed (not built yet: does nothing).

@@ -6,8 +6,7 @@
 class LifeBoatdeploy : public plat::Component {
 public:
     static constexpr const char* kTypeName = "LifeBoatdeploy";
-    static void describe(plat::ClassBuilder<LifeBoatdeploy>& c) { c.op("DeployLifeBoat", &LifeBoatdeploy::DeployLifeBoat); }
-
+    NV_OPS(DeployLifeBoat)
     /// Starts the davit sequence (not built yet: does nothing).
     void DeployLifeBoat() {}
 };

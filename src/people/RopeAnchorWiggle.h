@@ -11,12 +11,8 @@ public:
     bool NoBreak = false;  ///< the cable holds 1 to 4 s longer
     int wiggleStarts = 0;  ///< how often the snap was asked for (until the ropes are built)
 
-    static void describe(plat::ClassBuilder<RopeAnchorWiggle>& c) {
-        c.field("SnapDelay", &RopeAnchorWiggle::SnapDelay)
-            .field("NoBreak", &RopeAnchorWiggle::NoBreak)
-            .op("StartWiggleMove", &RopeAnchorWiggle::StartWiggleMove);
-    }
-
+    NV_FIELDS(SnapDelay, NoBreak)
+    NV_OPS(StartWiggleMove)
     /// Starts the snap of the cable (not built yet: only counts).
     void StartWiggleMove() { ++wiggleStarts; }
 };

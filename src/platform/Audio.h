@@ -6,6 +6,7 @@
 #include "platform/Curve.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/Reflection.h"
 
 #include <cstdint>
 #include <map>
@@ -22,7 +23,7 @@ class AudioListener;
 // ---- roll-off ----------------------------------------------------------------------------------------
 
 /// How a positional sound fades with distance.
-enum class RolloffMode { Logarithmic, Linear, Custom };
+NV_ENUM(RolloffMode, Logarithmic, Linear, Custom)
 
 /// The distance gain in [0, 1] at `distance` from a sound with the given range:
 /// Logarithmic: 1 up to `minDistance`, then minDistance / distance, held from `maxDistance` on;

@@ -29,6 +29,11 @@ void Camera::describe(ClassBuilder<Camera>& c) {
 
 // ---- finding cameras ----------------------------------------------------------------------------------
 
+Camera* Camera::main(const Component& from) { return main(*detail::worldOf(from)); }
+std::vector<Camera*> Camera::allCameras(const Component& from, bool includeInactive) {
+    return allCameras(*detail::worldOf(from), includeInactive);
+}
+
 Camera* Camera::main(const World& world) {
     for (GameObject* o : world.sceneObjects())
         if (o->compareTag("MainCamera") && o->activeInHierarchy())

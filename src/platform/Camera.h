@@ -63,6 +63,9 @@ public:
     static Camera* main(const World& world);
     /// Enabled cameras on active objects in scene order; with `includeInactive`, every camera of the scene.
     static std::vector<Camera*> allCameras(const World& world, bool includeInactive = false);
+    /// The same, from game code: the scene of `from`.
+    static Camera* main(const Component& from);
+    static std::vector<Camera*> allCameras(const Component& from, bool includeInactive = false);
     /// The cameras a frame draws, in drawing order (target textures first, then by depth, ties in scene order).
     static std::vector<Camera*> renderOrder(const World& world);
 

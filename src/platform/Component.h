@@ -2,12 +2,14 @@
 #pragma once
 
 #include "platform/Contact.h"
+#include "platform/Math.h"
 #include "platform/Reflection.h"
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -60,6 +62,14 @@ public:
     bool isCallPending(std::string_view op) const;
     /// Calls a named operation of this component now (logs an error when there is none).
     bool callOperation(std::string_view op, const OpArg& arg = {});
+    /// The same by member pointer (`callLater(&UserControl::AllAheadVoice, 1.0)`): a misspelt name does not
+    /// compile; the function must be registered with NV_OPS.
+    template <class C> void callLater(void (C::*fn)(), double delay) { callLater(opName(fn), delay); }
+    template <class C> void callRepeating(void (C::*fn)(), double first, double period) {
+        callRepeating(opName(fn), first, period);
+    }
+    template <class C> void cancelCalls(void (C::*fn)()) { cancelCalls(opName(fn)); }
+    template <class C> bool isCallPending(void (C::*fn)()) const { return isCallPending(opName(fn)); }
 
     // ---- timed sequences -------------------------------------------------------------------------------
     /// Runs the sequence up to its first wait and returns its handle; on an inactive object it logs a warning.
@@ -70,6 +80,35 @@ public:
     void stopAllSequences();
     /// Whether the sequence is still running.
     bool isRunning(SequenceHandle h) const;
+    /// Starts a sequence routine of this component's class: `startSequence(&ShipPower::LateSound)`.
+    template <class C> SequenceHandle startSequence(Sequence (C::*routine)()) {
+        return startSequence((static_cast<C*>(this)->*routine)());
+    }
+
+    // ---- the scene, as game code sees it ---------------------------------------------------------------
+    /// The first object active in the hierarchy with exactly this name, in scene order, or nullptr.
+    GameObject* find(std::string_view name) const;
+    /// The first / every object active in the hierarchy with this tag, in scene order.
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// The first component of type T on the object `find(name)` gives, or nullptr.
+    template <class T> T* findComponentOn(std::string_view name) const;
+    /// The first / every component of type T on objects active in the hierarchy (or on every scene object).
+    template <class T> T* findComponent() const;
+    template <class T> std::vector<T*> findComponents(bool includeInactive = false) const;
+    /// A deep copy at the original's own world pose, at the top level.
+    GameObject* instantiate(const GameObject& original) const;
+    /// A deep copy at a world position and rotation, optionally under a parent.
+    GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr) const;
+    /// A deep copy under `parent`, keeping the original's world pose or its local values.
+    GameObject* instantiate(const GameObject& original, Transform* parent, bool keepWorldPose) const;
+    /// Destroys at the end of the frame, or `delay` game seconds later; an absent target is a no-op.
+    void destroy(GameObject* object, double delay = 0) const;
+    void destroy(Component* component, double delay = 0) const;
+    /// Loads a scene by name after the current frame.
+    void loadScene(std::string name) const;
+    /// The name of the scene that is running.
+    const std::string& activeSceneName() const;
 
     // ---- the platform's services, reached through the world --------------------------------------------
     Time& time() const;
@@ -102,6 +141,17 @@ protected:
     virtual void onCollisionExit(const Contact&) {}
 
 private:
+    std::string_view opName(const MemberKey& key) const;
+    template <class F>
+        requires std::is_member_function_pointer_v<F>
+    std::string_view opName(F fn) const { return opName(MemberKey::of(fn)); }
+    using TypeTest = bool (*)(const Component&);
+    /// Scene objects in order, inactive ones included (the finds above filter them).
+    const std::vector<GameObject*>& sceneObjects() const;
+    static std::vector<Component*> componentsWhere(const std::vector<GameObject*>& objects, TypeTest test,
+                                                   bool includeInactive, bool firstOnly);
+    template <class T> static bool isA(const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }
+
     friend class World;
     friend class GameObject;
     friend SlotId detail::slotOf(const Component&);
@@ -118,5 +168,21 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
 };
+
+template <class T> T* Component::findComponent() const {
+    auto found = componentsWhere(sceneObjects(), &isA<T>, false, true);
+    return found.empty() ? nullptr : static_cast<T*>(found.front());
+}
+template <class T> std::vector<T*> Component::findComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : componentsWhere(sceneObjects(), &isA<T>, includeInactive, false)) out.push_back(static_cast<T*>(c));
+    return out;
+}
+template <class T> T* Component::findComponentOn(std::string_view name) const {
+    GameObject* o = find(name);
+    if (!o) return nullptr;
+    auto found = componentsWhere({o}, &isA<T>, true, true);
+    return found.empty() ? nullptr : static_cast<T*>(found.front());
+}
 
 } // namespace plat

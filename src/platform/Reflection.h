@@ -1,6 +1,18 @@
 // Per-class registration of scene-settable fields and named operations, and the registry of component types.
 //
-// Sections: field kinds and traits; FieldInfo and OpInfo; ClassInfo and ClassBuilder; TypeRegistry.
+// Sections: field kinds and traits; FieldInfo and OpInfo; ClassInfo and ClassBuilder; TypeRegistry;
+// the registration macros.
+//
+//   class Fanrotate : public plat::Component {
+//   public:
+//       float SpeedY = 0.f;
+//       NV_FIELDS(SpeedY)        // each member named once; the scene and dumps use these names
+//       NV_OPS(StartRotate)      // named operations for delayed calls, buttons and animation events
+//       void StartRotate();
+//   };
+//
+// Fields register first (in the order written), then anything a static `describe(ClassBuilder<T>&)` adds
+// (properties, enums with other names), then the operations.
 #pragma once
 
 #include "platform/Asset.h"
@@ -9,6 +21,9 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
+#include <array>
+#include <concepts>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,6 +70,10 @@ template <class T> struct IsVector<std::vector<T>> : std::true_type { using elem
 
 template <class T> std::string typeLabel();
 
+/// Enums declared with NV_ENUM or NV_MEMBER_ENUM carry the names scene data writes them by.
+template <class T>
+concept HasEnumNames = requires(T t) { { nvEnumNames(t) } -> std::convertible_to<const std::vector<std::string>&>; };
+
 /// The ValueType of a C++ field type; a compile error names an unsupported type.
 template <class T>
 ValueType valueTypeOf(std::vector<std::string> enumNames = {}) {
@@ -63,6 +82,9 @@ ValueType valueTypeOf(std::vector<std::string> enumNames = {}) {
     else if constexpr (std::is_enum_v<T>) {
         static_assert(sizeof(T) == sizeof(int), "enum fields must be int-sized");
         v.kind = FieldKind::Enum;
+        if constexpr (HasEnumNames<T>) {
+            if (enumNames.empty()) enumNames = nvEnumNames(T{});
+        }
         v.enumNames = std::move(enumNames);
     } else if constexpr (std::is_same_v<T, int>) v.kind = FieldKind::Int;
     else if constexpr (std::is_same_v<T, float>) v.kind = FieldKind::Float;
@@ -135,9 +157,26 @@ struct FieldInfo {
 /// Argument of a named operation called by a button, an animation event or the scene data.
 using OpArg = std::variant<std::monostate, int, float, std::string>;
 
+/// The bytes of a member-function pointer, so a game call by pointer finds the operation's registered name.
+struct MemberKey {
+    std::type_index type = typeid(void);
+    std::array<unsigned char, 2 * sizeof(void*)> bytes{};
+    template <class F>
+        requires std::is_member_function_pointer_v<F>
+    static MemberKey of(F fn) {
+        static_assert(sizeof(F) <= 2 * sizeof(void*), "unexpected member-pointer size");
+        MemberKey k;
+        k.type = typeid(F);
+        std::memcpy(k.bytes.data(), &fn, sizeof(F));
+        return k;
+    }
+    bool operator==(const MemberKey&) const = default;
+};
+
 struct OpInfo {
     std::string name;
     std::function<void(Component&, const OpArg&)> call;
+    MemberKey key;
 };
 
 // ---- classes ------------------------------------------------------------------------------------------
@@ -159,12 +198,22 @@ struct ClassInfo {
         auto it = ops.find(n);
         return it == ops.end() ? nullptr : &it->second;
     }
+    /// The registered operation a member-function pointer names, or nullptr.
+    template <class F>
+        requires std::is_member_function_pointer_v<F>
+    const OpInfo* findOp(F fn) const {
+        const MemberKey k = MemberKey::of(fn);
+        for (const auto& [_, o] : ops)
+            if (o.key == k) return &o;
+        return nullptr;
+    }
 };
 
 /// Filled by a class's static `describe(ClassBuilder<T>&)`.
 template <class T>
 class ClassBuilder {
 public:
+    using Class = T;
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     /// A member field settable by the scene data and shown in dumps.
@@ -210,22 +259,25 @@ public:
 
     /// A named operation without an argument.
     ClassBuilder& op(std::string name, void (T::*fn)()) {
-        return addOp(std::move(name), [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); });
+        return addOp(std::move(name), [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }, MemberKey::of(fn));
     }
     /// A named operation with an int, float or text argument (a missing argument reads 0 or "").
     ClassBuilder& op(std::string name, void (T::*fn)(int)) {
-        return addOp(std::move(name), [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(argInt(a)); });
+        return addOp(std::move(name), [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(argInt(a)); },
+                     MemberKey::of(fn));
     }
     ClassBuilder& op(std::string name, void (T::*fn)(float)) {
-        return addOp(std::move(name), [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(argFloat(a)); });
+        return addOp(std::move(name), [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(argFloat(a)); },
+                     MemberKey::of(fn));
     }
     ClassBuilder& op(std::string name, void (T::*fn)(const std::string&)) {
         return addOp(std::move(name), [fn](Component& c, const OpArg& a) {
             (static_cast<T&>(c).*fn)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : std::string());
-        });
+        }, MemberKey::of(fn));
     }
     ClassBuilder& op(std::string name, void (T::*fn)(bool)) {
-        return addOp(std::move(name), [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(argInt(a) != 0); });
+        return addOp(std::move(name), [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(argInt(a) != 0); },
+                     MemberKey::of(fn));
     }
 
 private:
@@ -239,8 +291,8 @@ private:
         if (auto* i = std::get_if<int>(&a)) return static_cast<float>(*i);
         return 0.f;
     }
-    ClassBuilder& addOp(std::string name, std::function<void(Component&, const OpArg&)> fn) {
-        OpInfo o{name, std::move(fn)};
+    ClassBuilder& addOp(std::string name, std::function<void(Component&, const OpArg&)> fn, MemberKey key) {
+        OpInfo o{name, std::move(fn), key};
         info_.ops.insert_or_assign(std::move(name), std::move(o));
         return *this;
     }
@@ -261,10 +313,12 @@ public:
         info->type = typeid(T);
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         info->clone = [](const Component& c) { return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c))); };
-        if constexpr (requires(ClassBuilder<T>& b) { T::describe(b); }) {
-            ClassBuilder<T> b(*info);
-            T::describe(b);
-        }
+        ClassBuilder<T> b(*info);
+        if constexpr (requires(ClassBuilder<T>& cb) { T::template nvFields<ClassBuilder<T>>(cb); })
+            T::template nvFields<ClassBuilder<T>>(b);
+        if constexpr (requires(ClassBuilder<T>& cb) { T::describe(cb); }) T::describe(b);
+        if constexpr (requires(ClassBuilder<T>& cb) { T::template nvOps<ClassBuilder<T>>(cb); })
+            T::template nvOps<ClassBuilder<T>>(b);
         ClassInfo& ref = *info;
         byType_[typeid(T)] = &ref;
         byName_[name] = std::move(info);
@@ -294,3 +348,47 @@ private:
 };
 
 } // namespace plat
+
+// ---- registration macros -------------------------------------------------------------------------------
+
+#define NV_PP_EXPAND(...) NV_PP_EXPAND4(NV_PP_EXPAND4(NV_PP_EXPAND4(NV_PP_EXPAND4(__VA_ARGS__))))
+#define NV_PP_EXPAND4(...) NV_PP_EXPAND3(NV_PP_EXPAND3(NV_PP_EXPAND3(NV_PP_EXPAND3(__VA_ARGS__))))
+#define NV_PP_EXPAND3(...) NV_PP_EXPAND2(NV_PP_EXPAND2(NV_PP_EXPAND2(NV_PP_EXPAND2(__VA_ARGS__))))
+#define NV_PP_EXPAND2(...) NV_PP_EXPAND1(NV_PP_EXPAND1(NV_PP_EXPAND1(NV_PP_EXPAND1(__VA_ARGS__))))
+#define NV_PP_EXPAND1(...) __VA_ARGS__
+#define NV_PP_PARENS ()
+/// Applies `macro` to each argument (up to 256).
+#define NV_FOR_EACH(macro, ...) __VA_OPT__(NV_PP_EXPAND(NV_PP_FOR_EACH_HELPER(macro, __VA_ARGS__)))
+#define NV_PP_FOR_EACH_HELPER(macro, a1, ...) macro(a1) __VA_OPT__(NV_PP_FOR_EACH_AGAIN NV_PP_PARENS(macro, __VA_ARGS__))
+#define NV_PP_FOR_EACH_AGAIN() NV_PP_FOR_EACH_HELPER
+
+#define NV_PP_FIELD(m) nvBuilder.field(#m, &NvClass::m);
+#define NV_PP_OP(m) nvBuilder.op(#m, &NvClass::m);
+#define NV_PP_NAME(m) #m,
+
+/// Registers the named members as scene-settable fields, in this order.
+#define NV_FIELDS(...)                                                                                  \
+    template <class NvBuilder> static void nvFields(NvBuilder& nvBuilder) {                             \
+        using NvClass = typename NvBuilder::Class;                                                      \
+        NV_FOR_EACH(NV_PP_FIELD, __VA_ARGS__)                                                          \
+    }
+/// Registers the named member functions as operations (no argument, or one int, float, bool or text).
+#define NV_OPS(...)                                                                                     \
+    template <class NvBuilder> static void nvOps(NvBuilder& nvBuilder) {                                \
+        using NvClass = typename NvBuilder::Class;                                                      \
+        NV_FOR_EACH(NV_PP_OP, __VA_ARGS__)                                                             \
+    }
+/// An int-sized enum at namespace scope whose scene-data names are its enumerators' names.
+#define NV_ENUM(Name, ...)                                                                              \
+    enum class Name : int { __VA_ARGS__ };                                                              \
+    inline const std::vector<std::string>& nvEnumNames(Name) {                                          \
+        static const std::vector<std::string> names{NV_FOR_EACH(NV_PP_NAME, __VA_ARGS__)};              \
+        return names;                                                                                   \
+    }
+/// The same for an enum declared inside a class.
+#define NV_MEMBER_ENUM(Name, ...)                                                                       \
+    enum class Name : int { __VA_ARGS__ };                                                              \
+    friend const std::vector<std::string>& nvEnumNames(Name) {                                          \
+        static const std::vector<std::string> names{NV_FOR_EACH(NV_PP_NAME, __VA_ARGS__)};              \
+        return names;                                                                                   \
+    }

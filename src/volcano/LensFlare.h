@@ -13,7 +13,5 @@ public:
     float intensity = 1.f;
     plat::Color color = plat::Color::white;
 
-    static void describe(plat::ClassBuilder<LensFlare>& c) {
-        c.field("intensity", &LensFlare::intensity).field("color", &LensFlare::color);
-    }
+    NV_FIELDS(intensity, color)
 };

@@ -4,17 +4,9 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/World.h"
 #include "volcano/VolcanoControl.h"
 
 using namespace plat;
-
-void TouchControl::describe(ClassBuilder<TouchControl>& c) {
-    c.field("Maskedlayers", &TouchControl::Maskedlayers)
-        .field("MCam", &TouchControl::MCam)
-        .field("VC", &TouchControl::VC)
-        .field("Doub", &TouchControl::Doub);
-}
 
 int TouchControl::fingerCount(const Input& input) { return input.fingerCount(); }
 

@@ -25,7 +25,7 @@ public:
     /// Set at the first frame with a finger down; from then on every hit adds the larger amount.
     bool Doub = false;
 
-    static void describe(plat::ClassBuilder<TouchControl>& c);
+    NV_FIELDS(Maskedlayers, MCam, VC, Doub)
 
     /// Fingers on the screen, not counting the mouse's stand-in touch.
     static int fingerCount(const plat::Input& input);

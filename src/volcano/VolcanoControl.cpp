@@ -18,7 +18,6 @@
 #include "platform/Random.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
-#include "platform/World.h"
 #include "volcano/LensFlare.h"
 
 #include <algorithm>
@@ -31,152 +30,6 @@ using namespace plat;
 using Self = VolcanoControl;
 
 // ---- registration -----------------------------------------------------------------------------------------
-
-void Self::describe(ClassBuilder<Self>& c) {
-    c.field("IOS", &Self::IOS)
-        .field("GlowLow", &Self::GlowLow)
-        .field("GlowLowBright", &Self::GlowLowBright)
-        .field("LavaFlowPool1", &Self::LavaFlowPool1)
-        .field("LavaFlowMain1", &Self::LavaFlowMain1)
-        .field("LavaFlowMain2", &Self::LavaFlowMain2)
-        .field("LavaFlow2", &Self::LavaFlow2)
-        .field("LavaFlow3", &Self::LavaFlow3)
-        .field("LavaFlow4", &Self::LavaFlow4)
-        .field("VentLevel1", &Self::VentLevel1)
-        .field("VentLevel2", &Self::VentLevel2)
-        .field("VentLevel3", &Self::VentLevel3)
-        .field("VentLevel4", &Self::VentLevel4)
-        .field("SmokeCrator1", &Self::SmokeCrator1)
-        .field("SmokeCratorVent", &Self::SmokeCratorVent)
-        .field("SmokePuffSmolder", &Self::SmokePuffSmolder)
-        .field("SmokePuffstart", &Self::SmokePuffstart)
-        .field("SmokePuffs", &Self::SmokePuffs)
-        .field("SmokePuffsEnd", &Self::SmokePuffsEnd)
-        .field("LEVEL1", &Self::LEVEL1)
-        .field("LEVEL2", &Self::LEVEL2)
-        .field("LEVEL3", &Self::LEVEL3)
-        .field("LEVEL3op1", &Self::LEVEL3op1)
-        .field("LEVEL4", &Self::LEVEL4)
-        .field("LEVEL4op1", &Self::LEVEL4op1)
-        .field("LEVEL5", &Self::LEVEL5)
-        .field("LEVEL6", &Self::LEVEL6)
-        .field("LEVEL7", &Self::LEVEL7)
-        .field("LEVEL8", &Self::LEVEL8)
-        .field("LEVEL9", &Self::LEVEL9)
-        .field("LEVEL10", &Self::LEVEL10)
-        .field("LEVEL5op1", &Self::LEVEL5op1)
-        .field("LEVEL6op1", &Self::LEVEL6op1)
-        .field("LEVEL7op1", &Self::LEVEL7op1)
-        .field("LEVEL8op1", &Self::LEVEL8op1)
-        .field("LEVEL9op1", &Self::LEVEL9op1)
-        .field("LAVALFINAL", &Self::LAVALFINAL)
-        .field("ShockWave", &Self::ShockWave)
-        .field("MassSplatter", &Self::MassSplatter)
-        .field("MassSplatter1", &Self::MassSplatter1)
-        .field("LevelAfteExp", &Self::LevelAfteExp)
-        .field("LevelAfteExp2", &Self::LevelAfteExp2)
-        .field("InConst", &Self::InConst)
-        .field("In", &Self::In)
-        .field("Out", &Self::Out)
-        .field("Outfar", &Self::Outfar)
-        .field("H1", &Self::H1)
-        .field("H2", &Self::H2)
-        .field("H3", &Self::H3)
-        .field("H4", &Self::H4)
-        .field("FinalBlastPoint", &Self::FinalBlastPoint)
-        .field("Fillbar", &Self::Fillbar)
-        .field("LavaLight", &Self::LavaLight)
-        .field("Llight", &Self::Llight)
-        .field("LensFlares", &Self::LensFlares)
-        .field("Volight", &Self::Volight)
-        .field("Smoke5vol", &Self::Smoke5vol)
-        .field("SmokeEf", &Self::SmokeEf)
-        .field("PSblack", &Self::PSblack)
-        .field("PSblackL", &Self::PSblackL)
-        .field("PSblackHuge", &Self::PSblackHuge)
-        .field("PSred", &Self::PSred)
-        .field("PSvent1", &Self::PSvent1)
-        .field("PSvent2", &Self::PSvent2)
-        .field("Lightning1", &Self::Lightning1)
-        .field("Lightning2", &Self::Lightning2)
-        .field("Lightning3", &Self::Lightning3)
-        .field("Lightning4", &Self::Lightning4)
-        .field("Shockwave", &Self::Shockwave)
-        .field("Delayer", &Self::Delayer)
-        .field("timer", &Self::timer)
-        .field("Fp", &Self::Fp)
-        .field("Div1", &Self::Div1)
-        .field("Div2", &Self::Div2)
-        .field("intens", &Self::intens)
-        .field("color", &Self::color)
-        .field("powerup", &Self::powerup)
-        .field("Auto", &Self::Auto)
-        .field("DNight", &Self::DNight)
-        .field("OnceEX", &Self::OnceEX)
-        .field("OncePool", &Self::OncePool)
-        .field("Poolcount", &Self::Poolcount)
-        .field("Fade", &Self::Fade)
-        .field("counts", &Self::counts)
-        .field("counts2", &Self::counts2)
-        .field("Particalcont", &Self::Particalcont)
-        .field("flow", &Self::flow)
-        .field("Thunder", &Self::Thunder)
-        .field("SoundLevel", &Self::SoundLevel)
-        .field("AutoGlow", &Self::AutoGlow)
-        .field("Closest", &Self::Closest)
-        .field("ContainerShip", &Self::ContainerShip)
-        .field("Player", &Self::Player)
-        .field("Hooter", &Self::Hooter)
-        .field("dfp", &Self::dfp)
-        .field("REDglow", &Self::REDglow)
-        .field("Redon", &Self::Redon)
-        .field("TR", &Self::TR)
-        .field("cceck", &Self::cceck)
-        .field("LC", &Self::LC)
-        .field("PytoMSP", &Self::PytoMSP)
-        .field("PyroMain", &Self::PyroMain)
-        .field("SPyro", &Self::SPyro)
-        .field("Oppt", &Self::Oppt)
-        .field("LaverEcoSplat", &Self::LaverEcoSplat)
-        .field("LAVAvid", &Self::LAVAvid)
-        .field("VV", &Self::VV)
-        .field("scaleValue", &Self::scaleValue)
-        .field("BPoint", &Self::BPoint)
-        .field("maxDelayer", &Self::maxDelayer)
-        .field("lastStep", &Self::lastStep)
-        .field("fillAmount", &Self::fillAmount)
-        .field("lensFlareTransform", &Self::lensFlareTransform)
-        .field("mainCamera", &Self::mainCamera)
-        .field("mountainLayer", &Self::mountainLayer)
-        .field("fadeSpeed", &Self::fadeSpeed)
-        .field("currentIntensity", &Self::currentIntensity)
-        .field("targetIntensity", &Self::targetIntensity)
-        .field("SF", &Self::SF)
-        .field("MINt", &Self::MINt)
-        .field("MAXt", &Self::MAXt)
-        .op("DelayStart", &Self::DelayStart)
-        .op("AutoOnOff", &Self::AutoOnOff)
-        .op("DelayerADD", &Self::DelayerADD)
-        .op("DelayerADD2", &Self::DelayerADD2)
-        .op("PowerUp", &Self::PowerUp)
-        .op("PowerDown", &Self::PowerDown)
-        .op("StopCheck", &Self::StopCheck)
-        .op("Level1", &Self::Level1)
-        .op("ParticleStart", &Self::ParticleStart)
-        .op("ParticleStart1", &Self::ParticleStart1)
-        .op("ParticleStart2", &Self::ParticleStart2)
-        .op("Level5delay", &Self::Level5delay)
-        .op("Level6delay", &Self::Level6delay)
-        .op("Level7delay", &Self::Level7delay)
-        .op("Level8delay", &Self::Level8delay)
-        .op("Level9delay", &Self::Level9delay)
-        .op("Level10delay", &Self::Level10delay)
-        .op("LightningStart1", &Self::LightningStart1)
-        .op("LightningStart2", &Self::LightningStart2)
-        .op("LightningStart3", &Self::LightningStart3)
-        .op("LightningStart4", &Self::LightningStart4)
-        .op("FinalBlast", &Self::FinalBlast);
-}
 
 namespace {
 
@@ -231,7 +84,7 @@ void Self::onStart() {
     if (Image* bar = Fillbar.get()) bar->setFillAmount(0.f);
 
     Delayer = -20.f;
-    callLater("DelayStart", 9.0);
+    callLater(&VolcanoControl::DelayStart, 9.0);
     Oppt = true;
 }
 
@@ -342,7 +195,7 @@ void Self::eruptionStep() {
         b->setRotation(lookRotation(look, kUp));
     }
     flow.clear();
-    for (GameObject* o : world().findAllWithTag("Flow")) flow.emplace_back(o);
+    for (GameObject* o : findAllWithTag("Flow")) flow.emplace_back(o);
 
     Delayer -= 1.3f;
     if (Delayer < -20.f) Delayer = -20.f;
@@ -474,7 +327,7 @@ void Self::runBand(int band) {
         if (OnceEX) {
             if (ParticleSystem* ps = Shockwave.get()) ps->emit(1);
             spawn(ShockWave, "ShockWave", FinalBlastPoint, "FinalBlastPoint");
-            callLater("FinalBlast", 0.19);
+            callLater(&VolcanoControl::FinalBlast, 0.19);
             OnceEX = false;
         }
         timer = 0.f;
@@ -527,7 +380,7 @@ void Self::spawn(const Templates& list, std::string_view listName, const Ref<Tra
                       "; nothing spawned");
         return;
     }
-    world().instantiate(*original, point->position(), point->rotation());
+    instantiate(*original, point->position(), point->rotation());
 }
 
 void Self::setFlashLightShown(bool shown) {
@@ -550,7 +403,7 @@ void Self::PowerUp() { powerup = true; }
 void Self::PowerDown() {
     powerup = false;
     cceck = true;
-    callLater("StopCheck", 3.4);
+    callLater(&VolcanoControl::StopCheck, 3.4);
 }
 
 void Self::StopCheck() { cceck = false; }

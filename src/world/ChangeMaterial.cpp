@@ -5,8 +5,6 @@
 
 using namespace plat;
 
-void ChangeMaterial::describe(ClassBuilder<ChangeMaterial>& c) { c.field("ShipWaves", &ChangeMaterial::ShipWaves); }
-
 void ChangeMaterial::onStart() {
     if (ShipWaves) ShipWaves->setColor("_BaseMap", Color{0.f, 1.f, 0.f, 1.f});
 }

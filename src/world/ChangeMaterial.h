@@ -15,7 +15,7 @@ public:
 
     std::shared_ptr<plat::Material> ShipWaves;
 
-    static void describe(plat::ClassBuilder<ChangeMaterial>& c);
+    NV_FIELDS(ShipWaves)
 
 protected:
     void onStart() override;

@@ -6,24 +6,11 @@
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/SkinnedMeshRenderer.h"
-#include "platform/World.h"
 #include "world/DayNight.h"
 
 #include <string>
 
 using namespace plat;
-
-void CheckDNight::describe(ClassBuilder<CheckDNight>& c) {
-    c.field("DAYNIGHT", &CheckDNight::DAYNIGHT)
-        .field("Funnalbit1", &CheckDNight::Funnalbit1)
-        .field("Funnalbit2", &CheckDNight::Funnalbit2)
-        .field("SHIPsplit", &CheckDNight::SHIPsplit)
-        .field("FunnelDay", &CheckDNight::FunnelDay)
-        .field("FunnelNight", &CheckDNight::FunnelNight)
-        .field("FunnelDayFQ", &CheckDNight::FunnelDayFQ)
-        .field("FunnelNightFQ", &CheckDNight::FunnelNightFQ)
-        .field("FenmarraLevel", &CheckDNight::FenmarraLevel);
-}
 
 void CheckDNight::give(const std::shared_ptr<Material>& m) {
     if (!m) return;
@@ -32,10 +19,9 @@ void CheckDNight::give(const std::shared_ptr<Material>& m) {
 }
 
 void CheckDNight::onEnable() {
-    World& w = world();
-    if (w.activeSceneName() == "NorvessaICE1fenmarra") FenmarraLevel = true;
-    SHIPsplit = w.find("SINK.point.SHIP---SPLIT" + std::string(17, '-'));
-    DAYNIGHT = w.find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    if (activeSceneName() == "NorvessaICE1fenmarra") FenmarraLevel = true;
+    SHIPsplit = find("SINK.point.SHIP---SPLIT" + std::string(17, '-'));
+    DAYNIGHT = find("DAY NIGHT CONTROL" + std::string(35, '.'));
     GameObject* holder = DAYNIGHT.get();
     auto* dn = holder ? holder->getComponent<DayNight>() : nullptr;
     if (!dn) return;

@@ -26,7 +26,9 @@ public:
     std::shared_ptr<plat::Material> FunnelNightFQ;
     bool FenmarraLevel = false;
 
-    static void describe(plat::ClassBuilder<CheckDNight>& c);
+    NV_FIELDS(
+        DAYNIGHT, Funnalbit1, Funnalbit2, SHIPsplit, FunnelDay, FunnelNight, FunnelDayFQ, FunnelNightFQ,
+        FenmarraLevel)
 
 protected:
     void onEnable() override;

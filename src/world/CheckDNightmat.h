@@ -19,7 +19,7 @@ public:
     std::shared_ptr<plat::Material> WASHday;
     std::shared_ptr<plat::Material> WASHnight;
 
-    static void describe(plat::ClassBuilder<CheckDNightmat>& c);
+    NV_FIELDS(DAYNIGHT, WashMain, WASHday, WASHnight)
 
 protected:
     void onStart() override;

@@ -14,7 +14,6 @@
 #include "platform/SkinnedMeshRenderer.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
-#include "platform/World.h"
 
 using namespace plat;
 
@@ -39,98 +38,6 @@ void setExposure(RenderSettings& rs, float v) {
 }
 
 } // namespace
-
-void DayNight::describe(ClassBuilder<DayNight>& c) {
-    c.field("DN", &DayNight::DN)
-        .field("Menu", &DayNight::Menu)
-        .field("DirLight", &DayNight::DirLight)
-        .field("NightDayButton", &DayNight::NightDayButton)
-        .field("Sun", &DayNight::Sun)
-        .field("Moon", &DayNight::Moon)
-        .field("DAY", &DayNight::DAY)
-        .field("NIGHT", &DayNight::NIGHT)
-        .field("DaySkyBox", &DayNight::DaySkyBox)
-        .field("NightSkyBox", &DayNight::NightSkyBox)
-        .field("NightSkyBoxRed", &DayNight::NightSkyBoxRed)
-        .field("CloudsSprite", &DayNight::CloudsSprite)
-        .field("CloudsSprite2", &DayNight::CloudsSprite2)
-        .field("CloudsSpriteShaddows", &DayNight::CloudsSpriteShaddows)
-        .field("Smoke1chimnie", &DayNight::Smoke1chimnie)
-        .field("OceanBow", &DayNight::OceanBow)
-        .field("OceanWave", &DayNight::OceanWave)
-        .field("OceanSwirl", &DayNight::OceanSwirl)
-        .field("BlastBubbles", &DayNight::BlastBubbles)
-        .field("RanNight", &DayNight::RanNight)
-        .field("skyboxes", &DayNight::skyboxes)
-        .field("skyboxSunset", &DayNight::skyboxSunset)
-        .field("BirdsFollower", &DayNight::BirdsFollower)
-        .field("MainUserControl", &DayNight::MainUserControl)
-        .field("WakeMain", &DayNight::WakeMain)
-        .field("WakeDay", &DayNight::WakeDay)
-        .field("WakeNight", &DayNight::WakeNight)
-        .field("WakeSunSet", &DayNight::WakeSunSet)
-        .field("WashUpwaves", &DayNight::WashUpwaves)
-        .field("Funnel1", &DayNight::Funnel1)
-        .field("Funnel2", &DayNight::Funnel2)
-        .field("Funnel3", &DayNight::Funnel3)
-        .field("Funnel4", &DayNight::Funnel4)
-        .field("PIPES", &DayNight::PIPES)
-        .field("FunnelDay", &DayNight::FunnelDay)
-        .field("FunnelNight", &DayNight::FunnelNight)
-        .field("FunnelDayFQ", &DayNight::FunnelDayFQ)
-        .field("FunnelNightFQ", &DayNight::FunnelNightFQ)
-        .field("Bubbles", &DayNight::Bubbles)
-        .field("ManDayNight", &DayNight::ManDayNight)
-        .field("MANDAYmat", &DayNight::MANDAYmat)
-        .field("MANNIGHTmat", &DayNight::MANNIGHTmat)
-        .field("portLights", &DayNight::portLights)
-        .field("Split", &DayNight::Split)
-        .field("LongGlows", &DayNight::LongGlows)
-        .field("WASHday", &DayNight::WASHday)
-        .field("WASHnight", &DayNight::WASHnight)
-        .field("SplashGen", &DayNight::SplashGen)
-        .field("SpriteDayNight", &DayNight::SpriteDayNight)
-        .field("ICE", &DayNight::ICE)
-        .field("DeckUnlit", &DayNight::DeckUnlit)
-        .field("OceanDepth", &DayNight::OceanDepth)
-        .field("ICElight", &DayNight::ICElight)
-        .field("BackLight", &DayNight::BackLight)
-        .field("FrontLight", &DayNight::FrontLight)
-        .field("SeaGulls", &DayNight::SeaGulls)
-        .field("SeaGullSpaw", &DayNight::SeaGullSpaw)
-        .field("ShipPower", &DayNight::ShipPower)
-        .field("ICEHIDE", &DayNight::ICEHIDE)
-        .field("ICEHIDE2", &DayNight::ICEHIDE2)
-        .field("ICEcolour", &DayNight::ICEcolour)
-        .field("PLights", &DayNight::PLights)
-        .field("PLon", &DayNight::PLon)
-        .field("PLoff", &DayNight::PLoff)
-        .field("SunSet", &DayNight::SunSet)
-        .field("ICEchallange", &DayNight::ICEchallange)
-        .field("ICEchallangePACK", &DayNight::ICEchallangePACK)
-        .field("FenmarraLevel", &DayNight::FenmarraLevel)
-        .field("SunSetLight", &DayNight::SunSetLight)
-        .field("DayLight", &DayNight::DayLight)
-        .field("DayLight2", &DayNight::DayLight2)
-        .field("WaterPlainRend", &DayNight::WaterPlainRend)
-        .field("WPDAYmat", &DayNight::WPDAYmat)
-        .field("WPNIGHTmat", &DayNight::WPNIGHTmat)
-        .field("WPSUNSETmat", &DayNight::WPSUNSETmat)
-        .field("dayCubemap", &DayNight::dayCubemap)
-        .field("sunsetCubemap", &DayNight::sunsetCubemap)
-        .field("nightCubemap", &DayNight::nightCubemap)
-        .field("SceneOpenText", &DayNight::SceneOpenText)
-        .field("PARTICALcontrol", &DayNight::PARTICALcontrol)
-        .field("DAYclouds", &DayNight::DAYclouds)
-        .field("SUNSETclouds", &DayNight::SUNSETclouds)
-        .field("ChimneBits", &DayNight::ChimneBits)
-        .field("PlungeButton", &DayNight::PlungeButton)
-        .op("DAYNIGHT", &DayNight::DAYNIGHT)
-        .op("PortLightsONoFF", &DayNight::PortLightsONoFF)
-        .op("PortLightsFlikker", &DayNight::PortLightsFlikker)
-        .op("LateSmokeStackCheck", &DayNight::LateSmokeStackCheck)
-        .op("UpdateWashMaterials", &DayNight::UpdateWashMaterials);
-}
 
 void DayNight::DAYNIGHT() {
     if (ICEchallange) {
@@ -227,7 +134,7 @@ void DayNight::nightLook() {
     if (!Split)
         if (GameObject* holder = ShipPower.get())
             if (auto* power = holder->getComponent<::ShipPower>()) power->PowerON();
-    if (world().activeSceneName() == "NorvessaSINK") {
+    if (activeSceneName() == "NorvessaSINK") {
         if (ICEHIDE) {
             show(ICEHIDE, false);
             show(ICEHIDE2, true);
@@ -285,7 +192,7 @@ void DayNight::LateSmokeStackCheck() { applyFunnels(DN, FenmarraLevel); }
 
 void DayNight::UpdateWashMaterials() {
     const MaterialPtr& m = DN ? WASHday : WASHnight;
-    for (GameObject* o : world().findAllWithTag("WASH")) give(o->getComponent<SkinnedMeshRenderer>(), m);
+    for (GameObject* o : findAllWithTag("WASH")) give(o->getComponent<SkinnedMeshRenderer>(), m);
 }
 
 void DayNight::PortLightsONoFF() {

@@ -9,7 +9,5 @@ public:
 
     bool shadowsEnabled = true; ///< shadows are shown (written by the port lights)
 
-    static void describe(plat::ClassBuilder<DynamicShaddow>& c) {
-        c.field("shadowsEnabled", &DynamicShaddow::shadowsEnabled);
-    }
+    NV_FIELDS(shadowsEnabled)
 };

@@ -6,8 +6,7 @@
 class FADEout : public plat::Component {
 public:
     static constexpr const char* kTypeName = "FADEout";
-    static void describe(plat::ClassBuilder<FADEout>& c) { c.op("StartFAD", &FADEout::StartFAD); }
-
+    NV_OPS(StartFAD)
     /// Fades the object out (not built yet: does nothing).
     void StartFAD() {}
 };

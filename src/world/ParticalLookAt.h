@@ -7,8 +7,7 @@
 class ParticalLookAt : public plat::Component {
 public:
     static constexpr const char* kTypeName = "ParticalLookAt";
-    static void describe(plat::ClassBuilder<ParticalLookAt>& c) { c.op("CheckCloudPos", &ParticalLookAt::CheckCloudPos); }
-
+    NV_OPS(CheckCloudPos)
     /// Re-centres the clouds on the viewer (not built yet: does nothing).
     void CheckCloudPos() {}
 };

@@ -8,8 +8,6 @@
 class RandomEnable : public plat::Component {
 public:
     static constexpr const char* kTypeName = "RandomEnable";
-    static void describe(plat::ClassBuilder<RandomEnable>&) {}
-
     /// The staggered switch-on, run as a timed sequence of this component (not built yet: ends at once).
     plat::Sequence RandomEnableRoutine() { co_return; }
 };

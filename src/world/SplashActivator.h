@@ -6,10 +6,7 @@
 class SplashActivator : public plat::Component {
 public:
     static constexpr const char* kTypeName = "SplashActivator";
-    static void describe(plat::ClassBuilder<SplashActivator>& c) {
-        c.op("StartWaveChecks", &SplashActivator::StartWaveChecks);
-    }
-
+    NV_OPS(StartWaveChecks)
     /// Starts the water-level checks (not built yet: does nothing).
     void StartWaveChecks() {}
 };

@@ -1,0 +1,51 @@
+// The world calls game code makes through its components: finds, copies, destruction, scene loads.
+#include "platform/Component.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+#include <cassert>
+
+namespace plat {
+
+GameObject* Component::find(std::string_view name) const { return world_->find(name); }
+GameObject* Component::findWithTag(std::string_view tag) const { return world_->findWithTag(tag); }
+std::vector<GameObject*> Component::findAllWithTag(std::string_view tag) const { return world_->findAllWithTag(tag); }
+const std::vector<GameObject*>& Component::sceneObjects() const { return world_->sceneObjects(); }
+
+std::vector<Component*> Component::componentsWhere(const std::vector<GameObject*>& objects, TypeTest test,
+                                                   bool includeInactive, bool firstOnly) {
+    std::vector<Component*> out;
+    for (GameObject* o : objects) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            if (c->destroyed_ || !test(*c)) continue;
+            out.push_back(c.get());
+            if (firstOnly) return out;
+        }
+    }
+    return out;
+}
+
+GameObject* Component::instantiate(const GameObject& original) const { return world_->instantiate(original); }
+GameObject* Component::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) const {
+    return world_->instantiate(original, position, rotation, parent);
+}
+GameObject* Component::instantiate(const GameObject& original, Transform* parent, bool keepWorldPose) const {
+    return world_->instantiate(original, parent, keepWorldPose);
+}
+void Component::destroy(GameObject* object, double delay) const { world_->destroy(object, delay); }
+void Component::destroy(Component* component, double delay) const { world_->destroy(component, delay); }
+void Component::loadScene(std::string name) const { world_->requestLoad(std::move(name)); }
+const std::string& Component::activeSceneName() const { return world_->activeSceneName(); }
+
+std::string_view Component::opName(const MemberKey& key) const {
+    for (const auto& [name, op] : info_->ops)
+        if (op.key == key) return name;
+    assert(false && "the member function is not registered: add it to the class's NV_OPS");
+    world_->log().error("A delayed call names an operation " + info_->name + " does not register");
+    return {};
+}
+
+} // namespace plat
