@@ -9,6 +9,7 @@
 #include "platform/App.h"
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
+#include "platform/Handles.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -29,9 +30,6 @@ const std::string kDayNightName = "DAY NIGHT CONTROL" + std::string(35, '.');
 const std::string kTouchName = "TOUCH CONTROLER" + std::string(37, '.');
 const std::string kCanvasName = "CANVAS" + std::string(20, '.');
 
-void show(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
-}
 
 void showCanvas(const Ref<Canvas>& c, bool on) {
     if (Canvas* k = c.get()) k->gameObject().setActive(on);

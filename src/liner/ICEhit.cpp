@@ -11,6 +11,7 @@
 #include "platform/AudioClip.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "platform/Handles.h"
 #include "platform/Log.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
@@ -39,9 +40,6 @@ float smooth01(float x) {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-void show(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
-}
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/AudioClip.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "platform/Handles.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Rigidbody.h"
@@ -25,9 +26,6 @@ using namespace plat;
 
 namespace {
 
-void show(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
-}
 
 template <class T> T* componentOf(const Ref<GameObject>& o) {
     GameObject* g = o.get();

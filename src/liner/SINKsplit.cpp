@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/AudioClip.h"
 #include "platform/GameObject.h"
+#include "platform/Handles.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "world/DayNight.h"
@@ -15,12 +16,6 @@
 #include <string>
 
 using namespace plat;
-
-namespace {
-void show(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
-}
-} // namespace
 
 void SINKsplit::onCreate() {
     Split = false;

@@ -5,6 +5,7 @@
 #include "platform/Audio.h"
 #include "platform/AudioClip.h"
 #include "platform/GameObject.h"
+#include "platform/Handles.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Random.h"
@@ -17,9 +18,6 @@ using namespace plat;
 
 namespace {
 
-void show(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
-}
 
 void setFirst(const Ref<MeshRenderer>& r, const ShipPower::MaterialPtr& m) {
     if (MeshRenderer* mr = r.get(); mr && m) mr->setSharedMaterial(m);

@@ -5,6 +5,7 @@
 #include "liner/LightsPort.h"
 #include "liner/ShipPower.h"
 #include "platform/GameObject.h"
+#include "platform/Handles.h"
 #include "platform/Light.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
@@ -19,9 +20,6 @@ using namespace plat;
 
 namespace {
 
-void show(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
-}
 
 void give(Renderable* r, const DayNight::MaterialPtr& m) {
     if (r && m) r->setSharedMaterial(m);
