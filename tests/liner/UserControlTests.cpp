@@ -2,10 +2,13 @@
 #include "liner/UserControl.h"
 #include "platform/GameObject.h"
 #include "platform/Joystick.h"
+#include "platform/Dump.h"
 #include "platform/Rigidbody.h"
 #include "support/GameWorld.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <nlohmann/json.hpp>
 
 using plat::GameObject;
 
@@ -207,4 +210,43 @@ TEST(UserControl, IceHitVoiceComesElevenToFourteenWholeSecondsLater) {
         s.steps(202); // by 15 s it has run
         EXPECT_FALSE(s.uc->isCallPending("LateVoice"));
     }
+}
+
+TEST(UserControl, RegistersEachFieldOnceInTheOrderDumpsShow) {
+    // The names and order scene files and dumps have always used for this class.
+    const std::vector<std::string> expected = {
+        "GameUnit", "Cruise", "S", "A", "turnS", "turnS2", "tT", "T", "ActionCam", "OAC", "FC", "joystickFB",
+        "joystickLR", "leftTurnIndicator", "rightTurnIndicator", "indicatorFillSpeed", "CruSetting", "steeringWheel",
+        "maxTurnAngle", "wheelRotateSpeed", "smokeEmitterClose", "smokeEmitterFar", "Waveparticles", "minEmission",
+        "maxEmission", "idleParticles", "idleEmission", "scaleObjects", "videoPlayers", "minZScale", "maxZScale", "rb",
+        "smoothedSteer", "steerAcceleration", "IceDrag", "CathSettings", "EngineSound", "FrontSound",
+        "ChangeEngineSound", "VoiceSoundsAllahead", "VoiceAllStop", "VoiceSoundsRevers", "VoiceGeneral",
+        "EngineVolume", "EngineVolumeTarget", "EngineVolumeLerpSpeed", "FrontVolume", "FrontVolumeTarget",
+        "FrontVolumeLerpSpeed", "EngineRolloffMode", "FrontRolloffMode", "EngineMinDistance", "EngineMaxDistance",
+        "FrontMinDistance", "FrontMaxDistance", "Rudder", "FrontRudder", "activeEngineSources", "activeFrontSources",
+        "SoundRepeat", "IceWake", "VoiceOFF", "Vofftemp", "CloudsCheck"};
+    Ship s;
+    std::vector<std::string> registered;
+    for (const auto& f : s.uc->classInfo().fields) registered.push_back(f.name);
+    EXPECT_EQ(registered, expected);
+
+    const auto dump = nlohmann::ordered_json::parse(plat::dumpScene(*s.t.world));
+    std::vector<std::string> dumped;
+    for (const auto& o : dump["objects"])
+        if (o["name"] == "NORVESSA.MAIN.CONTROL")
+            for (const auto& c : o["components"])
+                if (c["type"] == "UserControl")
+                    for (const auto& [name, value] : c["fields"].items()) dumped.push_back(name);
+    // Dumps write fields in name order.
+    auto sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(dumped, sorted);
+    // Enums are written by their enumerators' names.
+    const auto* rolloff = s.uc->classInfo().findField("EngineRolloffMode");
+    ASSERT_NE(rolloff, nullptr);
+    EXPECT_EQ(rolloff->type.enumNames, (std::vector<std::string>{"Logarithmic", "Linear", "Custom"}));
+    // Operations are found by member pointer.
+    const auto* op = s.uc->classInfo().findOp(&UserControl::AllAheadVoice);
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(op->name, "AllAheadVoice");
 }
