@@ -2,6 +2,7 @@
 #include "liner/SINKfast.h"
 
 #include "liner/SinkStages.h"
+#include "platform/Handles.h"
 #include "platform/Audio.h"
 #include "platform/AudioClip.h"
 #include "platform/GameObject.h"
@@ -14,7 +15,7 @@ void SINKfast::onStart() {
     Once = true;
     NORVESSA3 = find("Norvessa3");
     sinkstages::hideOwnMesh(*this);
-    sinkstages::showAll(EnableList, false);
+    plat::show(EnableList, false);
 }
 
 void SINKfast::onTriggerEnter(const Contact& contact) {
@@ -23,6 +24,6 @@ void SINKfast::onTriggerEnter(const Contact& contact) {
     log().info("SINKFAST ACTIVATED & START REFLECTION FADE");
     sinkstages::setGrowth(NORVESSA3.get(), 4.3e-7f, 5.6e-5f, log());
     audio().playClipAtPoint(randomClip(playsound, random()), transform().position(), Soundlevel);
-    sinkstages::showAll(DestroyList, false); // this stage hides its list rather than removing it
-    sinkstages::showAll(EnableList, true);
+    plat::show(DestroyList, false); // this stage hides its list rather than removing it
+    plat::show(EnableList, true);
 }

@@ -2,6 +2,7 @@
 #include "liner/SINKfast1.h"
 
 #include "liner/SinkStages.h"
+#include "platform/Handles.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/AudioClip.h"
@@ -21,7 +22,7 @@ void SINKfast1::onStart() {
     DayNight = find("DAY NIGHT CONTROL" + std::string(35, '.'));
     GameObject* hull = find("NorvessaHULL");
     Hulllights = hull ? hull->getComponent<Animator>() : nullptr;
-    sinkstages::showAll(EnableList, false);
+    plat::show(EnableList, false);
     if (AutoFindOrigin) {
         GameObject* origin = find("CHATTERpoints");
         AudioOrigin = origin ? &origin->transform() : nullptr;
@@ -39,8 +40,8 @@ void SINKfast1::onTriggerEnter(const Contact& contact) {
     if (Hulllights && dn && !dn->DN) callLater(&SINKfast1::PowerDip1, random().range(1, 15)); // whole 1 to 14 s
     Once = false;
     sinkstages::setGrowth(NORVESSA3.get(), 7.4e-8f, 1e-5f, log());
-    sinkstages::destroyAll(DestroyList, *this);
-    sinkstages::showAll(EnableList, true);
+    plat::destroyAll(*this, DestroyList);
+    plat::show(EnableList, true);
 }
 
 void SINKfast1::PowerDip1() {

@@ -23,7 +23,7 @@ void SINKsplit::onCreate() {
     show(ParentControl, false);
     show(RagdollTrigger1, false);
     show(RagdollTrigger2, false);
-    sinkstages::showAll(EnableList, false);
+    plat::show(EnableList, false);
     GameObject* reflection = find("HullNorvess.Reflection.Control");
     Reflection = reflection ? reflection->getComponent<Animator>() : nullptr;
     ReflectionCam = find("Reflection Render");
@@ -80,8 +80,8 @@ void SINKsplit::split() {
     callLater(&SINKsplit::ElectronicDelay, 5.0);
     playAtSelf(SplashDown, Soundlevel);
     callLater(&SINKsplit::ShipContentsOn, 2.7);
-    sinkstages::destroyAll(DestroyList, *this);
-    sinkstages::showAll(EnableList, true);
+    plat::destroyAll(*this, DestroyList);
+    plat::show(EnableList, true);
 }
 
 void SINKsplit::playAtSelf(const ClipList& clips, float volume) {
@@ -102,7 +102,7 @@ void SINKsplit::ShipContentsOn() { show(ShipContents, true); }
 
 void SINKsplit::ElectronicDelay() {
     startShorts(ElectricsInner);
-    sinkstages::showAll(DROPSremerg, true);
+    plat::show(DROPSremerg, true);
     callLater(&SINKsplit::ElectricDelay2, 10.0);
 }
 

@@ -17,16 +17,6 @@ void setGrowth(plat::GameObject* root, float valueSink, float valueTurn, plat::L
     if (!sink || !turn) log.warning("Sink stage: \"Norvessa3\" with SinkSpeed and Fanrotate not found, rates unchanged");
 }
 
-void showAll(const std::vector<plat::Ref<plat::GameObject>>& list, bool on) {
-    for (const auto& r : list)
-        if (plat::GameObject* o = r.get()) o->setActive(on);
-}
-
-void destroyAll(const std::vector<plat::Ref<plat::GameObject>>& list, plat::Component& by) {
-    for (const auto& r : list)
-        if (plat::GameObject* o = r.get()) by.destroy(o);
-}
-
 void hideOwnMesh(plat::Component& marker) {
     if (auto* mesh = marker.gameObject().getComponent<plat::MeshRenderer>()) mesh->setEnabled(false);
 }

@@ -1,5 +1,5 @@
 // What the hull's stage markers share: the growth values they write on the liner root, and the small list
-// and renderer chores every marker does.
+// renderer chore every marker does.
 #pragma once
 
 #include "platform/Ref.h"
@@ -16,10 +16,6 @@ namespace sinkstages {
 
 /// Writes the sink and pitch growth on the SinkSpeed and Fanrotate of `root`; logs and skips what is missing.
 void setGrowth(plat::GameObject* root, float valueSink, float valueTurn, plat::Log& log);
-/// Shows or hides every entry of `list` that still exists.
-void showAll(const std::vector<plat::Ref<plat::GameObject>>& list, bool on);
-/// Destroys every entry of `list` that still exists.
-void destroyAll(const std::vector<plat::Ref<plat::GameObject>>& list, plat::Component& by);
 /// Switches the marker's own mesh renderer off (the markers are invisible).
 void hideOwnMesh(plat::Component& marker);
 

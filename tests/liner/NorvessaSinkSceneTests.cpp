@@ -1,5 +1,8 @@
 // The free sinking scene under way: a scripted swipe on the telegraph and a held right joystick.
+#include "liner/SINKfast.h"
+#include "liner/SINKfast1.h"
 #include "liner/SINKsplit.h"
+#include "liner/SinkSpeed.h"
 #include "liner/TouchSpriteRotationController.h"
 #include "liner/UserControl.h"
 #include "platform/Dump.h"
@@ -63,16 +66,38 @@ TEST(NorvessaSinkScene, SameSeedSameDump) {
     EXPECT_EQ(plat::dumpScene(*a.t.world), plat::dumpScene(*b.t.world));
 }
 
-TEST(NorvessaSinkScene, WithNoInputTheLinerStrikesTheIceSplitsAndGoesUnder) {
+TEST(NorvessaSinkScene, WithNoInputTheStagesSpeedUpInOrderAndTheRunEndsAfterTheWreckGoesUnder) {
     SinkScene s(R"({"events": []})");
     s.seconds(60);
     plat::GameObject* model = s.t.world->find("Norvessa3");
     ASSERT_TRUE(model);
     EXPECT_TRUE(s.t.log.contains("ICE COLLISION"));
-    s.seconds(590);
+    auto* fast1 = s.t.world->findComponent<SINKfast1>();
+    auto* fast = s.t.world->findComponent<SINKfast>();
+    auto* split = s.t.world->findComponent<SINKsplit>();
+    ASSERT_TRUE(fast1 && fast && split);
+    // The seconds at which each marker first met the sea.
+    double fast1At = -1, fastAt = -1, splitAt = -1;
+    for (int frame = 0; frame < 440 * 60 && splitAt < 0; ++frame) {
+        s.t.frames(1);
+        const double now = 60 + frame / 60.0;
+        if (fast1At < 0 && !fast1->Once) fast1At = now;
+        if (fastAt < 0 && !fast->Once) fastAt = now;
+        if (splitAt < 0 && !split->Once) splitAt = now;
+    }
+    ASSERT_GT(fast1At, 0);
+    EXPECT_LT(fast1At, fastAt);
+    EXPECT_LT(fastAt, splitAt);
+    EXPECT_TRUE(split->Split);
+    // The split writes the last and fastest rates.
+    auto* sink = model->getComponent<SinkSpeed>();
+    ASSERT_TRUE(sink);
+    EXPECT_FLOAT_EQ(sink->ValueSink, 1.9e-6f);
+    s.seconds(300 - splitAt);
+    EXPECT_FLOAT_EQ(sink->ValueSink, 1.9e-6f);
+    s.seconds(180); // 480 s
     EXPECT_EQ(s.t.world->activeSceneName(), "NorvessaSINK");
-    EXPECT_LT(model->transform().position().y, -0.05f);
-    auto splits = s.t.world->findComponents<SINKsplit>(true);
-    ASSERT_EQ(splits.size(), 1u);
-    EXPECT_TRUE(splits[0]->Split);
+    EXPECT_LT(model->transform().position().y, -1.f);
+    s.seconds(220); // 700 s: the stern's end-of-run trigger has sent the run back to the menu
+    EXPECT_EQ(s.t.world->activeSceneName(), "MenuMain");
 }
