@@ -112,6 +112,25 @@ def explosion(rng):
     return rate, [boom[i] * math.exp(-(i / rate) / 0.6) * min(1.0, i / 50) for i in range(len(boom))]
 
 
+def chatter(rng):
+    """A murmur of voices: overlapping syllables of gliding, vowel-coloured tones."""
+    rate, secs = 16000, 3.0
+    n = int(rate * secs)
+    out = [0.0] * n
+    for _ in range(40):
+        start = rng.randrange(0, n - rate // 4)
+        length = rng.randrange(rate // 12, rate // 5)
+        pitch = rng.uniform(110, 260)
+        glide = rng.uniform(-0.3, 0.3)
+        formant = rng.choice([700, 1100, 1800, 2400])
+        for i in range(length):
+            t = i / rate
+            env = math.sin(math.pi * i / length) ** 2
+            f = pitch * (1 + glide * i / length)
+            out[start + i] += env * (math.sin(2 * math.pi * f * t) + 0.4 * math.sin(2 * math.pi * formant * t))
+    return rate, lowpass(out, 0.6)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     clips = {
@@ -122,6 +141,7 @@ def main():
         "bell.wav": bell,
         "splash.wav": splash,
         "explosion.wav": explosion,
+        "chatter.wav": chatter,
     }
     for name, make in clips.items():
         rate, samples = make(random.Random(name))
