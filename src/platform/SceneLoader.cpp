@@ -338,7 +338,7 @@ private:
             const Json& e = set[i];
             std::string at = where + "/" + std::to_string(i);
             if (!e.is_object()) fail(file, at, "expected an override");
-            checkKeys(e, file, at, {"path", "type", "index", "fields", "active", "components", "children"});
+            checkKeys(e, file, at, {"path", "type", "index", "fields", "remove", "active", "components", "children"});
             GameObject* target = &root;
             if (e.contains("path")) {
                 if (!e["path"].is_string()) fail(file, at + "/path", "expected a child path");
@@ -377,8 +377,23 @@ private:
             for (auto& c : target->components())
                 if (c->typeName() == type && seen++ == index) found = c.get();
             if (!found) fail(file, at + "/type", "'" + target->name() + "' has no " + type + " to override");
+            if (e.contains("remove")) {
+                if (!e["remove"].is_boolean()) fail(file, at + "/remove", "expected true or false");
+                if (e.contains("fields")) fail(file, at + "/fields", "a removed component takes no fields");
+                if (e["remove"].get<bool>()) {
+                    removeComponent(*found);
+                    continue;
+                }
+            }
             if (e.contains("fields")) applyFields(*found, e["fields"], file, at + "/fields", scope);
         }
+    }
+
+    /// Takes a template's component off an instance before anything runs; references to it read absent.
+    void removeComponent(Component& c) {
+        std::erase_if(pending_, [&](const PendingRef& p) { return p.component == &c; });
+        removed_.insert(&c);
+        world_.removeComponentDetached(c);
     }
 
     void resolvePending() {
@@ -404,6 +419,7 @@ private:
             if (auto it = scope.objects.find(id); it != scope.objects.end()) obj = it->second;
             else if (auto ic = scope.components.find(id); ic != scope.components.end()) comp = ic->second;
             else return "no object or component has the id '" + id + "'";
+            if (comp && removed_.count(comp)) return ""; // removed by an override: the reference stays absent
         } else if (v.contains("template")) {
             std::string name = v["template"].get<std::string>();
             for (GameObject* t : builtTemplates_)
@@ -414,6 +430,7 @@ private:
             if (auto it = scope.objects.find(id); it != scope.objects.end()) obj = it->second;
             else if (auto ic = scope.components.find(id); ic != scope.components.end()) comp = ic->second;
             else return "no object or component has the id '" + id + "'";
+            if (comp && removed_.count(comp)) return ""; // removed by an override: the reference stays absent
             if (v.contains("path")) {
                 std::string path = v["path"].get<std::string>();
                 GameObject* base = obj ? obj : &comp->gameObject();
@@ -448,6 +465,7 @@ private:
     std::string file_;
     std::deque<Scope> scopes_;
     std::vector<PendingRef> pending_;
+    std::set<const Component*> removed_; // never dereferenced: only compared
     std::map<std::string, std::shared_ptr<Asset>> assets_;
     std::map<std::string, TemplateDecl> templateDecls_;
     std::set<std::string> included_;

@@ -210,6 +210,17 @@ Component& World::addComponentDetached(GameObject& o, const ClassInfo& info) {
     return c;
 }
 
+void World::removeComponentDetached(Component& c) {
+    c.destroyed_ = true;
+    ComponentSlot& slot = components_[c.id_.index];
+    slot.component = nullptr;
+    ++slot.generation;
+    freeComponents_.push_back(c.id_.index);
+    auto& list = c.object_->components_;
+    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    markStructureChanged();
+}
+
 Component& World::adoptComponent(GameObject& o, std::unique_ptr<Component> c, const ClassInfo& info) {
     std::uint32_t index;
     if (!freeComponents_.empty()) {

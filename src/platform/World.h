@@ -144,6 +144,8 @@ public:
     void addTemplate(GameObject* root);
     /// Adds a component without running hooks (the object is detached).
     Component& addComponentDetached(GameObject& object, const ClassInfo& info);
+    /// Takes a component off a detached object without running any hook (a template override's removal).
+    void removeComponentDetached(Component& c);
     void markStructureChanged() { ++structureVersion_; }
 
     // ---- internals used by components and handles -----------------------------------------------------

@@ -141,3 +141,30 @@ TEST(SceneDump, ListsObjectsInSceneOrderWithRegisteredFieldsAndReferencePaths) {
     EXPECT_EQ(comp["fields"]["Value"], 0.5);
     EXPECT_EQ(doc["objects"][2]["path"], "Second");
 }
+
+TEST(SceneLoader, AnOverrideRemovesATemplatesComponentBeforeAnyHookRuns) {
+    TestWorld t;
+    std::string err;
+    ASSERT_TRUE(t.loadText(R"({
+      "templates": [{"name": "Ship", "components": [{"type": "Probe", "id": "ctl", "fields": {"Label": "ctl"}},
+                                                   {"type": "Probe", "fields": {"Label": "keep", "Other": "ctl"}}]}],
+      "objects": [{"template": "Ship", "name": "Prop", "set": [{"type": "Probe", "remove": true}]},
+                  {"template": "Ship", "name": "Real"}]})", &err)) << err;
+    t.frames(1);
+    auto props = t.world->find("Prop")->getComponents<Probe>();
+    ASSERT_EQ(props.size(), 1u);
+    EXPECT_EQ(props[0]->Label, "keep");
+    EXPECT_FALSE(props[0]->Other); // the reference to the removed component reads absent
+    EXPECT_EQ(t.world->find("Real")->getComponents<Probe>().size(), 2u);
+    // The removed component never ran: only the kept one and the real ship's two were created.
+    EXPECT_EQ(t.lines("create Prop").size(), 1u);
+
+    for (const char* bad : {R"({"templates": [{"name": "S", "components": [{"type": "Probe"}]}],
+                               "objects": [{"template": "S", "set": [{"type": "Probe", "remove": 1}]}]})",
+                            R"({"templates": [{"name": "S", "components": [{"type": "Probe"}]}],
+                               "objects": [{"template": "S", "set": [{"type": "Probe", "remove": true, "fields": {"Count": 1}}]}]})"}) {
+        TestWorld u;
+        std::string e;
+        EXPECT_FALSE(u.loadText(bad, &e)) << bad;
+    }
+}
