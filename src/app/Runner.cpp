@@ -16,6 +16,8 @@
 #include "platform/backend/posix/AppPosix.h"
 #include "platform/backend/sqlite/SettingsSqlite.h"
 
+#include <filesystem>
+#include <cstdlib>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -37,6 +39,23 @@ long peakMemoryKb() {
     return u.ru_maxrss;
 }
 
+/// Whether a window can be opened: an X or Wayland display, or a video driver chosen on purpose.
+bool hasDisplay() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* s = std::getenv(v); s && *s) return true;
+    return false;
+}
+
+/// The scenes of a folder, by name, sorted.
+std::vector<std::string> sceneNames(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 } // namespace
 
 int run(const std::vector<std::string>& args) {
@@ -50,6 +69,19 @@ int run(const std::vector<std::string>& args) {
     if (opt.help) {
         std::cout << helpText();
         return 0;
+    }
+    const double seconds = opt.seconds.value_or(opt.headless ? 10.0 : -1.0);
+    if (seconds >= 0)
+        for (const auto* list : {&opt.dumps, &opt.screenshots})
+            for (const auto& t : *list)
+                if (t.at > seconds + 1e-9) {
+                    std::cerr << "norvessa: --at " << t.at << " for " << t.file << " lies beyond --seconds " << seconds
+                              << "\n";
+                    return 2;
+                }
+    if (!opt.headless && !hasDisplay()) {
+        std::cerr << "norvessa: no display to open a window on; run with --headless (or set DISPLAY)\n";
+        return 1;
     }
 
     plat::Log log;
@@ -84,12 +116,17 @@ int run(const std::vector<std::string>& args) {
         std::cerr << "norvessa: " << error << "\n";
         return 1;
     }
+    if (!std::filesystem::is_regular_file(world.sceneLibrary().resolve(opt.scene))) {
+        std::cerr << "norvessa: there is no scene '" << opt.scene << "'; the scenes are:";
+        for (const std::string& name : sceneNames(world.sceneLibrary().folder())) std::cerr << " " << name;
+        std::cerr << "\n";
+        return 2;
+    }
     if (!world.loadScene(opt.scene, &error)) {
         std::cerr << "norvessa: " << error << "\n";
         return 2;
     }
 
-    double seconds = opt.seconds.value_or(opt.headless ? 10.0 : -1.0);
     auto dumps = opt.dumps;
     auto shots = opt.screenshots;
     double start = wallSeconds();

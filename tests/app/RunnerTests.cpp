@@ -84,3 +84,29 @@ TEST(Runner, ExitCodesForBadScenesAndScripts) {
     EXPECT_EQ(runArgs({"--frobnicate"}), 2);
     EXPECT_EQ(runArgs({"--help"}), 0);
 }
+
+TEST(Runner, RefusesTimesBeyondTheRunAnUnknownSceneAndAWindowWithoutADisplay) {
+    const std::string d = tmp("late.json");
+    EXPECT_EQ(runArgs({"--headless", "--seconds", "1", "--dump", d, "--at", "2"}), 2);
+    EXPECT_FALSE(std::filesystem::exists(d));
+    EXPECT_EQ(runArgs({"--headless", "--seconds", "1", "--dump", d, "--at", "1"}), 0); // the last frame is in the run
+    EXPECT_TRUE(std::filesystem::exists(d));
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runArgs({"--headless", "--seconds", "1", "--scene", "NoSuchScene"}), 2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("NoSuchScene"), std::string::npos);
+    EXPECT_NE(said.find("MenuMain"), std::string::npos);
+    EXPECT_NE(said.find("NorvessaSINK"), std::string::npos);
+
+    // With no display of any kind a window run stops at once and names the way out.
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* s = std::getenv(v)) saved.emplace_back(v, s);
+        ::unsetenv(v);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runArgs({"--seconds", "1"}), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("--headless"), std::string::npos);
+    for (auto& [k, v] : saved) ::setenv(k.c_str(), v.c_str(), 1);
+}
