@@ -51,7 +51,8 @@ public:
     int fingerCount() const { return static_cast<int>(touches_.size()); }
     /// The first touch, when any (pressed or just ended).
     std::optional<Touch> primaryTouch() const;
-    bool touchSupported() const { return touchSupported_; }
+    /// A touch screen is present, or a script plays touches (so scripted input reads the same in a window).
+    bool touchSupported() const { return touchSupported_ || touchScripted_; }
     bool mousePresent() const { return mousePresent_; }
     /// Mouse buttons (0 left): held, pressed this frame, released this frame.
     bool mouseButton(int b) const { return b >= 0 && b < 3 && mouse_[b]; }
@@ -68,6 +69,7 @@ public:
     // ---- what backends, scripts and tests write -------------------------------------------------------
     void setScreenSize(Vec2 s) { screen_ = s; }
     void setTouchSupported(bool s) { touchSupported_ = s; }
+    void setTouchScripted(bool s) { touchScripted_ = s; }
     void setMousePresent(bool m) { mousePresent_ = m; }
     /// Replaces this frame's touches.
     void setTouches(std::vector<Touch> t) { touches_ = std::move(t); }
@@ -90,6 +92,7 @@ private:
     Vec2 mousePos_{0.f}, mouseTouchPrev_{0.f};
     Vec2 screen_{1280.f, 720.f};
     bool touchSupported_ = true;
+    bool touchScripted_ = false;
     bool mousePresent_ = true;
 };
 

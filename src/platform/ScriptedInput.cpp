@@ -152,6 +152,7 @@ void ScriptedInput::poll(Input& input, double now) {
         case Event::Kind::Text: input.pushUiEvent({UiEvent::Kind::Text, e.target, 0.f, e.text}); break;
         }
     }
+    if (!touches.empty()) input.setTouchScripted(true);
     input.setTouches(std::move(touches));
 }
 

@@ -101,3 +101,10 @@ TEST(NorvessaSinkScene, WithNoInputTheStagesSpeedUpInOrderAndTheRunEndsAfterTheW
     s.seconds(220); // 700 s: the stern's end-of-run trigger has sent the run back to the menu
     EXPECT_EQ(s.t.world->activeSceneName(), "MenuMain");
 }
+
+TEST(NorvessaSinkScene, AScriptedSwipeReachesTheTelegraphInAWindowWithoutATouchScreen) {
+    SinkScene s(R"({"events": [{"at": 1.0, "swipe": {"from": [1085, 609], "to": [1165, 609], "seconds": 0.3}}]})");
+    s.t.world->input().setTouchSupported(false); // what the window backend reports on a desktop
+    s.seconds(2);
+    EXPECT_EQ(s.uc().CruSetting, 3);
+}
