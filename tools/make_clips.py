@@ -48,8 +48,10 @@ def noise(rng, n):
     return [rng.uniform(-1, 1) for _ in range(n)]
 
 
+# The ship controller starts a fresh copy of each loop every 6 s (6.1 s for the bow wave) and removes it after
+# its length, so the loops run a little longer than that to overlap without a gap.
 def engine_loop(rng):
-    rate, secs = 11025, 3.0
+    rate, secs = 11025, 6.6
     n = int(rate * secs) + 2000
     rumble = lowpass(noise(rng, n), 0.05)
     out = []
@@ -61,7 +63,7 @@ def engine_loop(rng):
 
 
 def bow_wave_loop(rng):
-    rate, secs = 11025, 3.0
+    rate, secs = 11025, 6.7
     n = int(rate * secs) + 2000
     hiss = lowpass(noise(rng, n), 0.3)
     out = [hiss[i] * (0.7 + 0.3 * math.sin(2 * math.pi * 0.5 * i / rate)) for i in range(n)]

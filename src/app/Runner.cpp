@@ -7,6 +7,7 @@
 #include "platform/App.h"
 #include "platform/Dump.h"
 #include "platform/Input.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
@@ -132,6 +133,10 @@ int run(const std::vector<std::string>& args) {
     double start = wallSeconds();
     std::int64_t frames = 0;
     int status = 0;
+    // Sound figures for the stats line: how often, and how soon, something could be heard.
+    std::size_t peakAudible = 0;
+    std::int64_t audibleFrames = 0;
+    double firstAudible = -1;
     const double dt = 1.0 / opt.fps;
     // A window runs in real time: each frame is as long as the last one took on the wall clock, capped so
     // that a stall does not become one huge step. Headless runs keep the fixed frame time.
@@ -150,6 +155,12 @@ int run(const std::vector<std::string>& args) {
         }
         world.frame(frameDt);
         ++frames;
+        const std::size_t audible = world.audio().audibleVoiceCount();
+        peakAudible = std::max(peakAudible, audible);
+        if (audible > 0) {
+            ++audibleFrames;
+            if (firstAudible < 0) firstAudible = world.time().frameTime();
+        }
         runTime = opt.headless ? static_cast<double>(frames) / opt.fps : windowTime;
         for (auto it = dumps.begin(); it != dumps.end();) {
             if (runTime + 1e-9 >= it->at) {
@@ -180,13 +191,14 @@ int run(const std::vector<std::string>& args) {
         const auto& t = world.timings();
         double perFrame = frames > 0 ? 1000.0 / static_cast<double>(frames) : 0.0;
         double logic = t.total - t.physics - t.render;
-        char line[512];
+        char line[640];
         std::snprintf(line, sizeof line,
                       "{\"frames\": %lld, \"physicsSteps\": %lld, \"gameSeconds\": %.6f, \"wallSeconds\": %.6f, "
-                      "\"msPerFrame\": {\"logic\": %.4f, \"physics\": %.4f, \"render\": %.4f}, \"peakMemoryKb\": %ld}",
+                      "\"msPerFrame\": {\"logic\": %.4f, \"physics\": %.4f, \"render\": %.4f}, \"peakMemoryKb\": %ld, "
+                      "\"audio\": {\"peakAudibleVoices\": %zu, \"audibleFrames\": %lld, \"firstAudibleSecond\": %.3f}}",
                       static_cast<long long>(frames), static_cast<long long>(world.time().stepCount()),
                       world.time().frameTime(), wall, logic * perFrame, t.physics * perFrame, t.render * perFrame,
-                      peakMemoryKb());
+                      peakMemoryKb(), peakAudible, static_cast<long long>(audibleFrames), firstAudible);
         std::cout << line << std::endl;
     }
     return status;

@@ -81,6 +81,8 @@ public:
     virtual float gain(VoiceId voice) const = 0;
     /// Live voices (one-shots included).
     virtual std::size_t voiceCount() const = 0;
+    /// Live voices playing (not paused) at a gain above a thousandth: the ones a player hears.
+    virtual std::size_t audibleVoiceCount() const = 0;
 
     /// Where the sound is heard from.
     virtual void setListener(Vec3 position, Quat rotation) = 0;
@@ -121,6 +123,7 @@ public:
     void setPosition(VoiceId voice, double seconds) override;
     float gain(VoiceId voice) const override;
     std::size_t voiceCount() const override { return voices_.size(); }
+    std::size_t audibleVoiceCount() const override;
     void setListener(Vec3 position, Quat) override { listener_ = position; }
     Vec3 listenerPosition() const override { return listener_; }
 

@@ -5,6 +5,8 @@
 #include "liner/SinkSpeed.h"
 #include "liner/TouchSpriteRotationController.h"
 #include "liner/UserControl.h"
+#include "platform/Audio.h"
+#include "platform/AudioSource.h"
 #include "platform/Dump.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -107,4 +109,23 @@ TEST(NorvessaSinkScene, AScriptedSwipeReachesTheTelegraphInAWindowWithoutATouchS
     s.t.world->input().setTouchSupported(false); // what the window backend reports on a desktop
     s.seconds(2);
     EXPECT_EQ(s.uc().CruSetting, 3);
+}
+
+TEST(NorvessaSinkScene, TheEngineLoopIsHeardFromTheDeckCameraFromTheStartWithoutAGap) {
+    SinkScene s(R"({"events": []})");
+    plat::GameObject* rudder = s.t.world->find("Rudder");
+    plat::GameObject* camera = s.t.world->find("CameraOnDecks");
+    ASSERT_TRUE(rudder && camera);
+    for (int frame = 0; frame < 15 * 60; ++frame) {
+        s.t.frames(1);
+        if (frame < 30) continue; // the loop fades in from silence
+        bool heard = false;
+        for (auto* src : rudder->getComponents<plat::AudioSource>())
+            heard = heard || (src->isPlaying() &&
+                              plat::attenuation(plat::RolloffMode::Linear,
+                                                plat::distance(rudder->transform().position(), camera->transform().position()),
+                                                src->minDistance, src->maxDistance) > 0.05f);
+        ASSERT_TRUE(heard) << "silent at frame " << frame;
+    }
+    EXPECT_GE(s.t.world->audio().audibleVoiceCount(), 1u);
 }

@@ -42,6 +42,7 @@ public:
     void setPosition(plat::VoiceId, double) override {}
     float gain(plat::VoiceId) const override { return 0; }
     std::size_t voiceCount() const override { return 0; }
+    std::size_t audibleVoiceCount() const override { return 0; }
     void setListener(plat::Vec3, plat::Quat) override {}
     plat::Vec3 listenerPosition() const override { return plat::Vec3(0.f); }
 

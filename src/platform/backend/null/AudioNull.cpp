@@ -67,4 +67,11 @@ float NullAudio::gain(VoiceId voice) const {
     return it == voices_.end() ? 0.f : voiceGain(it->second.settings, listener_);
 }
 
+std::size_t NullAudio::audibleVoiceCount() const {
+    std::size_t n = 0;
+    for (const auto& [id, v] : voices_)
+        if (!v.paused && voiceGain(v.settings, listener_) > 1e-3f) ++n;
+    return n;
+}
+
 } // namespace plat

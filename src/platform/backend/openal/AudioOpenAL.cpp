@@ -297,6 +297,13 @@ float AudioOpenAL::gain(VoiceId voice) const {
 
 std::size_t AudioOpenAL::voiceCount() const { return impl_->voices.size(); }
 
+std::size_t AudioOpenAL::audibleVoiceCount() const {
+    std::size_t n = 0;
+    for (const auto& [id, v] : impl_->voices)
+        if (impl_->state(v) == AL_PLAYING && voiceGain(v.settings, impl_->listener) > 1e-3f) ++n;
+    return n;
+}
+
 void AudioOpenAL::setListener(Vec3 position, Quat rotation) {
     impl_->listener = position;
     impl_->listenerRotation = rotation;

@@ -31,6 +31,7 @@ public:
     void setPosition(VoiceId voice, double seconds) override;
     float gain(VoiceId voice) const override;
     std::size_t voiceCount() const override;
+    std::size_t audibleVoiceCount() const override;
     void setListener(Vec3 position, Quat rotation) override;
     Vec3 listenerPosition() const override;
 
