@@ -129,3 +129,26 @@ TEST(NorvessaSinkScene, TheEngineLoopIsHeardFromTheDeckCameraFromTheStartWithout
     }
     EXPECT_GE(s.t.world->audio().audibleVoiceCount(), 1u);
 }
+
+TEST(NorvessaSinkScene, TheHullVisiblyBreaksInTwoAndTheBowBlockGoesDownWithTheWreck) {
+    SinkScene s(R"({"events": []})");
+    auto* split = s.t.world->findComponent<SINKsplit>();
+    plat::GameObject* fore = s.t.world->find("Hull.Fore");
+    plat::GameObject* aft = s.t.world->find("Hull.Aft");
+    plat::GameObject* bow = s.t.world->find("Bow.Mesh");
+    ASSERT_TRUE(split && fore && aft && bow);
+    s.seconds(1);
+    int frames = 0;
+    while (!split->Split && frames++ < 400 * 60) s.t.frames(1);
+    ASSERT_TRUE(split->Split);
+    auto pitch = [](plat::GameObject* o) {
+        float x = o->transform().localEulerAngles().x;
+        return x > 180.f ? x - 360.f : x;
+    };
+    EXPECT_NEAR(pitch(fore), 0.f, 0.5f);
+    s.seconds(28);
+    EXPECT_GT(pitch(fore), 10.f); // the bow section goes down
+    EXPECT_LT(pitch(aft), -6.f);  // the stern section settles back
+    s.seconds(120);
+    EXPECT_LT(bow->transform().position().y, -0.2f);
+}
