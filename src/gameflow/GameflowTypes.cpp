@@ -4,11 +4,18 @@
 #include "gameflow/Boundry.h"
 #include "gameflow/DeleteSettings.h"
 #include "gameflow/IcebergMaterialDistanceFade.h"
+#include "gameflow/EasyCheck.h"
+#include "gameflow/EnableOnHARD.h"
+#include "gameflow/FlagColor.h"
+#include "gameflow/ICEpackLevelcontrol.h"
+#include "gameflow/RandomXZMove.h"
+#include "gameflow/SPAWNmines.h"
 #include "gameflow/MenuEnd.h"
 #include "gameflow/MenuNorvessa.h"
 #include "gameflow/MissionFailed.h"
 #include "gameflow/SCOREsettings.h"
 #include "gameflow/TOPSCORE.h"
+#include "liner/UserControl.h"
 #include "platform/Components.h"
 #include "platform/Reflection.h"
 
@@ -21,4 +28,10 @@ void registerGameflowTypes(plat::TypeRegistry& types) {
     types.add<SCOREsettings>();
     types.add<TOPSCORE>();
     types.add<IcebergMaterialDistanceFade>();
+    types.add<ICEpackLevelcontrol>();
+    types.add<FlagColor>();
+    types.add<SPAWNmines>();
+    types.add<RandomXZMove>();
+    types.add<EasyCheck>();
+    types.add<EnableOnHARD>();
 }

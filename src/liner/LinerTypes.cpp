@@ -2,11 +2,14 @@
 #include "liner/LinerTypes.h"
 
 #include "liner/CrumpleHit.h"
+#include "liner/CollisionReact.h"
+#include "liner/CrackIce.h"
 #include "liner/Fanrotate.h"
 #include "liner/FanrotateNeg.h"
 #include "liner/ICEbreak.h"
 #include "liner/ICEhit.h"
 #include "liner/LightsPort.h"
+#include "liner/MineHit.h"
 #include "liner/PowerControl.h"
 #include "liner/SINKcontrol.h"
 #include "liner/SINKfast.h"
@@ -18,11 +21,13 @@
 #include "liner/SinkSpeed2.h"
 #include "liner/Sinkspeeddown.h"
 #include "liner/SmokeStackControl.h"
+#include "liner/SubIce.h"
 #include "liner/TouchSpriteRotationController.h"
 #include "liner/UserControl.h"
 #include "liner/ViewControls.h"
 #include "liner/WaterPump.h"
 #include "gameflow/IcebergMaterialDistanceFade.h"
+#include "gameflow/MenuNorvessa.h"
 #include "platform/Components.h"
 #include "volcano/LensFlare.h"
 #include "platform/Reflection.h"
@@ -49,4 +54,8 @@ void registerLinerTypes(plat::TypeRegistry& types) {
     types.add<ShipPower>();
     types.add<LightsPort>();
     types.add<PowerControl>();
+    types.add<CollisionReact>();
+    types.add<CrackIce>();
+    types.add<SubIce>();
+    types.add<MineHit>();
 }
