@@ -1,5 +1,6 @@
 // The liner scenes carry what the liner's components look for, placed at the scale their constants mean.
 #include "gameflow/MenuNorvessa.h"
+#include "liner/CollisionReact.h"
 #include "liner/ICEhit.h"
 #include "liner/LightsPort.h"
 #include "liner/SINKcontrol.h"
@@ -91,14 +92,16 @@ TEST(LinerContractScene, TheIcebergIsShovedAlongTheHullNotThrown) {
     EXPECT_LT(plat::distance(atHit, before), 0.05f);
 }
 
-TEST(LinerContractScene, WithNoInputTheIceFieldEndsAtTheFirstFloeTheBowMeets) {
+TEST(LinerContractScene, WithNoInputTheIceFieldEndsAtTheMassiveFloeTheBowMeets) {
     LinerScene s("NorvessaICE2pack");
-    auto* hit = s.on<ICEhit>("HullNorvess.Front.Collider");
-    ASSERT_NE(hit, nullptr);
     s.seconds(1);
-    ASSERT_TRUE(hit->Once);
+    CollisionReact* massive = nullptr;
+    for (CollisionReact* floe : s.t.world->findComponents<CollisionReact>())
+        if (floe->SINKship) massive = floe;
+    ASSERT_NE(massive, nullptr);
+    ASSERT_TRUE(massive->Once);
     s.seconds(59);
-    EXPECT_FALSE(hit->Once) << "the bow never met a floe";
+    EXPECT_FALSE(massive->Once) << "the bow never met the massive floe";
     plat::GameObject* score = nullptr;
     for (plat::GameObject* o : s.t.world->sceneObjects())
         if (o->name() == "CANVAS" + std::string(20, '.') + " (SCORE)") score = o;
