@@ -87,6 +87,7 @@ void ICEpackLevelcontrol::onTriggerEnter(const Contact& contact) {
 }
 
 void ICEpackLevelcontrol::refreshTexts() {
-    if (Text* t = timerText.get()) t->text = formatInt(static_cast<long long>(std::ceil(currentTimer)));
+    // The smallest whole number not below the countdown, forgiving the frame times' rounding.
+    if (Text* t = timerText.get()) t->text = formatInt(static_cast<long long>(std::ceil(currentTimer - 1e-3f)));
     if (Text* t = packText.get()) t->text = "LEVEL: " + formatInt(packHit);
 }
