@@ -7,6 +7,7 @@
 #include "gameflow/MenuEnd.h"
 #include "gameflow/MenuNorvessa.h"
 #include "gameflow/MissionFailed.h"
+#include "gameflow/PlayerNameManager.h"
 #include "gameflow/SCOREsettings.h"
 #include "gameflow/TOPSCORE.h"
 #include "platform/Components.h"
@@ -20,5 +21,6 @@ void registerGameflowTypes(plat::TypeRegistry& types) {
     types.add<MissionFailed>();
     types.add<SCOREsettings>();
     types.add<TOPSCORE>();
+    types.add<PlayerNameManager>();
     types.add<IcebergMaterialDistanceFade>();
 }

@@ -1,23 +1,27 @@
 // The liner: the component classes of this folder, by name, for the scene loader.
 #include "liner/LinerTypes.h"
 
+#include "liner/AvoidanceBehavior.h"
 #include "liner/CrumpleHit.h"
 #include "liner/Fanrotate.h"
 #include "liner/FanrotateNeg.h"
 #include "liner/ICEbreak.h"
 #include "liner/ICEhit.h"
 #include "liner/LightsPort.h"
+#include "liner/MovementControl.h"
 #include "liner/PowerControl.h"
 #include "liner/SINKcontrol.h"
 #include "liner/SINKfast.h"
 #include "liner/SINKfast1.h"
 #include "liner/SINKsplit.h"
+#include "liner/SetCam.h"
 #include "liner/Scrapes.h"
 #include "liner/ShipPower.h"
 #include "liner/SinkSpeed.h"
 #include "liner/SinkSpeed2.h"
 #include "liner/Sinkspeeddown.h"
 #include "liner/SmokeStackControl.h"
+#include "liner/SmoothRotator.h"
 #include "liner/TouchSpriteRotationController.h"
 #include "liner/UserControl.h"
 #include "liner/ViewControls.h"
@@ -29,6 +33,7 @@
 
 void registerLinerTypes(plat::TypeRegistry& types) {
     types.add<UserControl>();
+    types.add<AvoidanceBehavior>();
     types.add<TouchSpriteRotationController>();
     types.add<WaterPump>();
     types.add<SinkSpeed>();
@@ -41,6 +46,9 @@ void registerLinerTypes(plat::TypeRegistry& types) {
     types.add<SINKsplit>();
     types.add<SmokeStackControl>();
     types.add<ViewControls>();
+    types.add<SmoothRotator>();
+    types.add<SetCam>();
+    types.add<MovementControl>();
     types.add<ICEhit>();
     types.add<ICEbreak>();
     types.add<Scrapes>();
