@@ -35,14 +35,15 @@ struct SinkScene {
 
 TEST(NorvessaSinkScene, SwipeToFullAheadAndHoldRightTurnsToStarboard) {
     // The wheel sits at about (1114, 609) of the reference screen; a swipe toward larger x steps to full ahead.
+    // The wheel rides on the deck camera, which shows once the start camera's 10 s are over.
     SinkScene s(R"({"events": [
-        {"at": 1.0, "swipe": {"from": [1085, 609], "to": [1165, 609], "seconds": 0.3}},
+        {"at": 11.0, "swipe": {"from": [1085, 609], "to": [1165, 609], "seconds": 0.3}},
         {"at": 2.0, "joystick": {"name": "Variable Joystick Right", "x": 1}}]})");
     s.seconds(0.5);
     EXPECT_EQ(s.uc().CruSetting, 2);
     EXPECT_NEAR(s.uc().S, -341.f, 0.01f);
     plat::Vec3 start = s.ship().position();
-    s.seconds(1.5);
+    s.seconds(11.5);
     EXPECT_EQ(s.uc().CruSetting, 3);
     s.seconds(28);
     EXPECT_NEAR(s.uc().S, -432.f, 0.01f);
