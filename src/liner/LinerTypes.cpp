@@ -1,6 +1,7 @@
 // The liner: the component classes of this folder, by name, for the scene loader.
 #include "liner/LinerTypes.h"
 
+#include "liner/AvoidanceBehavior.h"
 #include "liner/CrumpleHit.h"
 #include "liner/CollisionReact.h"
 #include "liner/CrackIce.h"
@@ -10,11 +11,13 @@
 #include "liner/ICEhit.h"
 #include "liner/LightsPort.h"
 #include "liner/MineHit.h"
+#include "liner/MovementControl.h"
 #include "liner/PowerControl.h"
 #include "liner/SINKcontrol.h"
 #include "liner/SINKfast.h"
 #include "liner/SINKfast1.h"
 #include "liner/SINKsplit.h"
+#include "liner/SetCam.h"
 #include "liner/Scrapes.h"
 #include "liner/ShipPower.h"
 #include "liner/SinkSpeed.h"
@@ -22,6 +25,7 @@
 #include "liner/Sinkspeeddown.h"
 #include "liner/SmokeStackControl.h"
 #include "liner/SubIce.h"
+#include "liner/SmoothRotator.h"
 #include "liner/TouchSpriteRotationController.h"
 #include "liner/UserControl.h"
 #include "liner/ViewControls.h"
@@ -34,6 +38,7 @@
 
 void registerLinerTypes(plat::TypeRegistry& types) {
     types.add<UserControl>();
+    types.add<AvoidanceBehavior>();
     types.add<TouchSpriteRotationController>();
     types.add<WaterPump>();
     types.add<SinkSpeed>();
@@ -46,6 +51,9 @@ void registerLinerTypes(plat::TypeRegistry& types) {
     types.add<SINKsplit>();
     types.add<SmokeStackControl>();
     types.add<ViewControls>();
+    types.add<SmoothRotator>();
+    types.add<SetCam>();
+    types.add<MovementControl>();
     types.add<ICEhit>();
     types.add<ICEbreak>();
     types.add<Scrapes>();

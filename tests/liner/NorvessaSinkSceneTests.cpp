@@ -40,14 +40,15 @@ struct SinkScene {
 
 TEST(NorvessaSinkScene, SwipeToFullAheadAndHoldRightTurnsToStarboard) {
     // The wheel sits at about (1114, 609) of the reference screen; a swipe toward larger x steps to full ahead.
+    // The wheel rides on the deck camera, which shows once the start camera's 10 s are over.
     SinkScene s(R"({"events": [
-        {"at": 1.0, "swipe": {"from": [1085, 609], "to": [1165, 609], "seconds": 0.3}},
+        {"at": 11.0, "swipe": {"from": [1085, 609], "to": [1165, 609], "seconds": 0.3}},
         {"at": 2.0, "joystick": {"name": "Variable Joystick Right", "x": 1}}]})");
     s.seconds(0.5);
     EXPECT_EQ(s.uc().CruSetting, 2);
     EXPECT_NEAR(s.uc().S, -341.f, 0.01f);
     plat::Vec3 start = s.ship().position();
-    s.seconds(1.5);
+    s.seconds(11.5);
     EXPECT_EQ(s.uc().CruSetting, 3);
     s.seconds(28);
     EXPECT_NEAR(s.uc().S, -432.f, 0.01f);
@@ -105,25 +106,25 @@ TEST(NorvessaSinkScene, WithNoInputTheStagesSpeedUpInOrderAndTheRunEndsAfterTheW
 }
 
 TEST(NorvessaSinkScene, AScriptedSwipeReachesTheTelegraphInAWindowWithoutATouchScreen) {
-    SinkScene s(R"({"events": [{"at": 1.0, "swipe": {"from": [1085, 609], "to": [1165, 609], "seconds": 0.3}}]})");
+    SinkScene s(R"({"events": [{"at": 11.0, "swipe": {"from": [1085, 609], "to": [1165, 609], "seconds": 0.3}}]})");
     s.t.world->input().setTouchSupported(false); // what the window backend reports on a desktop
-    s.seconds(2);
+    s.seconds(12);
     EXPECT_EQ(s.uc().CruSetting, 3);
 }
 
 TEST(NorvessaSinkScene, TheEngineLoopIsHeardFromTheDeckCameraFromTheStartWithoutAGap) {
     SinkScene s(R"({"events": []})");
     plat::GameObject* rudder = s.t.world->find("Rudder");
-    plat::GameObject* camera = s.t.world->find("CameraOnDecks");
-    ASSERT_TRUE(rudder && camera);
+    ASSERT_TRUE(rudder);
     for (int frame = 0; frame < 15 * 60; ++frame) {
         s.t.frames(1);
         if (frame < 30) continue; // the loop fades in from silence
         bool heard = false;
+        const plat::Vec3 ear = s.t.world->audio().listenerPosition(); // the start camera, then the deck camera
         for (auto* src : rudder->getComponents<plat::AudioSource>())
             heard = heard || (src->isPlaying() &&
                               plat::attenuation(plat::RolloffMode::Linear,
-                                                plat::distance(rudder->transform().position(), camera->transform().position()),
+                                                plat::distance(rudder->transform().position(), ear),
                                                 src->minDistance, src->maxDistance) > 0.05f);
         ASSERT_TRUE(heard) << "silent at frame " << frame;
     }
