@@ -1,6 +1,7 @@
 // The liner: the component classes of this folder, by name, for the scene loader.
 #include "liner/LinerTypes.h"
 
+#include "liner/AvoidanceBehavior.h"
 #include "liner/CrumpleHit.h"
 #include "liner/Fanrotate.h"
 #include "liner/FanrotateNeg.h"
@@ -29,6 +30,7 @@
 
 void registerLinerTypes(plat::TypeRegistry& types) {
     types.add<UserControl>();
+    types.add<AvoidanceBehavior>();
     types.add<TouchSpriteRotationController>();
     types.add<WaterPump>();
     types.add<SinkSpeed>();
