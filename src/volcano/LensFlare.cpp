@@ -17,6 +17,7 @@ void LensFlare::onStart() {
 }
 
 void LensFlare::onFrame() {
+    if (sprites.empty()) return; // a flare without pieces (a port light's) has nothing to place
     Camera* cam = camera ? camera.get() : Camera::main(*this);
     float share = std::clamp(intensity, 0.f, 1.f);
     Vec2 point{0.f};
