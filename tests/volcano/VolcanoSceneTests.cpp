@@ -1,5 +1,5 @@
-// The volcano scene as shipped: it loads cleanly, the automatic mode builds the pressure over a minute, and a
-// finger held on the mountain raises it.
+// The volcano scene as shipped: it loads cleanly, the automatic mode builds the pressure over a minute and
+// then blasts and resets again and again without piling up objects, and a finger held on the mountain raises it.
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -68,5 +68,28 @@ TEST(VolcanoScene, AFingerOnTheMountainRaisesThePressureAndTheSkyDoesNot) {
     s.runTo(4.2);
     EXPECT_TRUE(s.t.world->findComponent<TouchControl>()->Doub);
     EXPECT_GT(s.vc->Delayer, start + 20.f); // about 0.45 a frame for a second
+    EXPECT_EQ(s.problems(), 0);
+}
+
+TEST(VolcanoScene, TenMinutesOfAutomaticModeBlastAndResetAtLeastTwiceWithoutPilingUp) {
+    VolcanoScene s(R"({"events": [{"at": 1, "button": "AutoButton"}]})");
+    ASSERT_NE(s.vc, nullptr);
+    s.runTo(60);
+    std::size_t at60 = s.t.world->sceneObjects().size();
+    int blasts = 0, resets = 0;
+    bool armed = s.vc->OnceEX;
+    while (s.t.world->time().frameCount() < 600 * 60) {
+        s.t.frames(1);
+        if (armed && !s.vc->OnceEX) ++blasts;
+        if (!armed && s.vc->OnceEX) {
+            ++resets;
+            EXPECT_LT(s.vc->Delayer, 0.f); // the reset drops the pressure
+        }
+        armed = s.vc->OnceEX;
+    }
+    EXPECT_GE(blasts, 2);
+    EXPECT_GE(resets, 2);
+    std::size_t at600 = s.t.world->sceneObjects().size();
+    EXPECT_LE(at600, 2 * at60) << at60 << " objects at 60 s";
     EXPECT_EQ(s.problems(), 0);
 }
