@@ -1,7 +1,7 @@
 // Eruption controller, part three: the final blast, its aftermath, the reset and the pyroclastic flow.
 //
 // Timeline from the trigger t: FinalBlast at t + 0.19 s, Splatters at t + 2.19 s (aftermath begins),
-// ZeroDelay at t + 8.19 s (reset), ZeroPryro 5.5 s later, ResetPyro 50 to 98 s after that.
+// ZeroDelay at t + 8.19 s (reset), ZeroPryro 5.5 s later, ResetPyro 50 to 99 s after that.
 #include "volcano/VolcanoControl.h"
 
 #include "liner/AvoidanceBehavior.h"
@@ -144,8 +144,8 @@ void Self::SpawnPryroHuge() {
     } else if (GameObject* copy = instantiate(*flowTemplate, point->position(), point->rotation())) {
         removeWhenSpent(*this, *copy);
     }
-    // Whole seconds, 50 up to but not including 99.
-    callLater(&Self::ResetPyro, random().range(50, 99));
+    // Whole seconds from 50 to 99, both included (the timeline has it come 50 to 99 s later).
+    callLater(&Self::ResetPyro, random().range(50, 100));
 }
 
 void Self::ResetPyro() { SPyro = true; }
