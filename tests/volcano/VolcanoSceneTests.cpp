@@ -3,11 +3,14 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Rigidbody.h"
 #include "platform/ScriptedInput.h"
 #include "platform/World.h"
 #include "platform/backend/bullet/PhysicsBullet.h"
 #include "support/GameWorld.h"
+#include "volcano/GooAray.h"
 #include "volcano/TouchControl.h"
+#include "volcano/TreeControl.h"
 #include "volcano/VolcanoControl.h"
 
 #include <gtest/gtest.h>
@@ -91,5 +94,64 @@ TEST(VolcanoScene, TenMinutesOfAutomaticModeBlastAndResetAtLeastTwiceWithoutPili
     EXPECT_GE(resets, 2);
     std::size_t at600 = s.t.world->sceneObjects().size();
     EXPECT_LE(at600, 2 * at60) << at60 << " objects at 60 s";
+    auto* goo = s.t.world->findComponent<GooAray>();
+    ASSERT_NE(goo, nullptr);
+    EXPECT_LE(goo->GooSplats.size(), GooAray::kLimit);
+    EXPECT_EQ(s.problems(), 0);
+}
+
+namespace {
+
+int tagged(const test::GameWorld& t, const char* tag) {
+    int n = 0;
+    for (plat::GameObject* o : t.world->sceneObjects()) n += o->compareTag(tag);
+    return n;
+}
+
+bool onlyLive(const GooAray& goo) {
+    for (const auto& r : goo.GooSplats)
+        if (!r) return false;
+    return true;
+}
+
+} // namespace
+
+TEST(VolcanoScene, TheEruptionThrowsBombsStartsFlowsAndBurnsTrees) {
+    VolcanoScene s(R"({"events": [{"at": 1, "button": "AutoButton"}]})");
+    ASSERT_NE(s.vc, nullptr);
+    int trees = static_cast<int>(s.t.world->findComponents<TreeControl>().size());
+    EXPECT_GT(trees, 8);
+    s.runTo(120);
+    EXPECT_GT(tagged(s.t, "LavaBall") + tagged(s.t, "LKB"), 0);
+    EXPECT_GT(tagged(s.t, "Flow"), 0);
+    int burning = 0;
+    for (double t = 120; t <= 300 && !burning; t += 10) {
+        s.runTo(t);
+        for (TreeControl* tree : s.t.world->findComponents<TreeControl>())
+            if (tree->R && !tree->R->isKinematic) ++burning;
+    }
+    EXPECT_GT(burning, 0);
+    EXPECT_EQ(s.problems(), 0);
+}
+
+TEST(VolcanoScene, ReloadingTwiceLeavesTheGooRegisterWithLiveSplatsOnly) {
+    VolcanoScene s(R"({"events": [{"at": 1, "button": "AutoButton"}]})");
+    for (int load = 0; load < 3; ++load) {
+        if (load > 0) {
+            std::string err;
+            ASSERT_TRUE(s.t.world->loadScene("MainVolcano", &err)) << err;
+            auto* vc = s.t.world->findWithTag("Mountain")->getComponent<VolcanoControl>();
+            vc->AutoOnOff();
+            auto* fresh = s.t.world->findComponent<GooAray>();
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_TRUE(fresh->GooSplats.empty()) << load; // a new load starts it empty
+        }
+        double until = s.t.world->time().time() + 130;
+        while (s.t.world->time().time() < until) s.t.frames(1);
+        auto* goo = s.t.world->findComponent<GooAray>();
+        ASSERT_NE(goo, nullptr);
+        EXPECT_TRUE(onlyLive(*goo)) << load;
+        EXPECT_LE(goo->GooSplats.size(), GooAray::kLimit);
+    }
     EXPECT_EQ(s.problems(), 0);
 }
