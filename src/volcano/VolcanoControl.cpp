@@ -19,6 +19,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
 #include "volcano/LensFlare.h"
+#include "volcano/SpentCopies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -362,25 +363,50 @@ bool Self::oneIn(int n, int v) {
     return random().range(1, n + 1) == v;
 }
 
-void Self::spawn(const Templates& list, std::string_view listName, const Ref<Transform>& at, std::string_view pointName) {
+GameObject* Self::spawn(const Templates& list, std::string_view listName, const Ref<Transform>& at,
+                        std::string_view pointName) {
+    GameObject* original = pickTemplate(list, listName);
+    if (!original) return nullptr;
+    Transform* point = at.get();
+    if (!point) {
+        warnOnce("point " + std::string(pointName) + " " + std::string(listName),
+                 "VolcanoControl: no spawn point " + std::string(pointName) + " for " + std::string(listName) +
+                     "; nothing spawned");
+        return nullptr;
+    }
+    return place(*original, point->position(), point->rotation());
+}
+
+GameObject* Self::spawnAt(const Templates& list, std::string_view listName, Vec3 position,
+                          std::optional<Quat> rotation) {
+    GameObject* original = pickTemplate(list, listName);
+    if (!original) return nullptr;
+    return place(*original, position, rotation.value_or(original->transform().rotation()));
+}
+
+GameObject* Self::pickTemplate(const Templates& list, std::string_view listName) {
     if (list.empty()) {
-        log().warning("VolcanoControl: the template list " + std::string(listName) + " is empty; nothing spawned");
-        return;
+        warnOnce("list " + std::string(listName),
+                 "VolcanoControl: the template list " + std::string(listName) + " is empty; nothing spawned");
+        return nullptr;
     }
     int index = random().range(0, static_cast<int>(list.size()));
     GameObject* original = list[static_cast<std::size_t>(index)].get();
-    if (!original) {
-        log().warning("VolcanoControl: entry " + std::to_string(index) + " of " + std::string(listName) +
-                      " is missing; nothing spawned");
-        return;
-    }
-    Transform* point = at.get();
-    if (!point) {
-        log().warning("VolcanoControl: no spawn point " + std::string(pointName) + " for " + std::string(listName) +
-                      "; nothing spawned");
-        return;
-    }
-    instantiate(*original, point->position(), point->rotation());
+    if (!original)
+        warnOnce("entry " + std::string(listName) + " " + std::to_string(index),
+                 "VolcanoControl: entry " + std::to_string(index) + " of " + std::string(listName) +
+                     " is missing; nothing spawned");
+    return original;
+}
+
+GameObject* Self::place(const GameObject& original, Vec3 position, Quat rotation) {
+    GameObject* copy = instantiate(original, position, rotation);
+    if (copy) removeWhenSpent(*this, *copy);
+    return copy;
+}
+
+void Self::warnOnce(const std::string& key, const std::string& message) {
+    if (warned_.insert(key).second) log().warning(message);
 }
 
 void Self::setFlashLightShown(bool shown) {
@@ -409,18 +435,3 @@ void Self::PowerDown() {
 void Self::StopCheck() { cceck = false; }
 void Self::Level1() { spawn(LEVEL1, "LEVEL1", In, "In"); }
 
-// Stand-ins until the level, particle and lightning sequences and the blast chain are built.
-void Self::ParticleStart() {}
-void Self::ParticleStart1() {}
-void Self::ParticleStart2() {}
-void Self::Level5delay() {}
-void Self::Level6delay() {}
-void Self::Level7delay() {}
-void Self::Level8delay() {}
-void Self::Level9delay() {}
-void Self::Level10delay() {}
-void Self::LightningStart1() {}
-void Self::LightningStart2() {}
-void Self::LightningStart3() {}
-void Self::LightningStart4() {}
-void Self::FinalBlast() {}

@@ -7,6 +7,9 @@
 #include "platform/Component.h"
 
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -168,7 +171,8 @@ public:
     NV_OPS(
         DelayStart, AutoOnOff, DelayerADD, DelayerADD2, PowerUp, PowerDown, StopCheck, Level1, ParticleStart,
         ParticleStart1, ParticleStart2, Level5delay, Level6delay, Level7delay, Level8delay, Level9delay,
-        Level10delay, LightningStart1, LightningStart2, LightningStart3, LightningStart4, FinalBlast)
+        Level10delay, LightningStart1, LightningStart2, LightningStart3, LightningStart4, FinalBlast, Splatters,
+        ZeroDelay, ZeroPryro, SpawnPryroHuge, ResetPyro, Finaldelay)
 
     /// The band a released pressure falls in: 0 to 11, kBlastBand above 695, kQuietBand between 0 and 2.
     static int bandOf(float released);
@@ -191,31 +195,45 @@ public:
     /// A lava fountain from the inner crater, on demand.
     void Level1();
 
-    // ---- timed sequences of the bands (not built yet: each does nothing) ----------------------------------
+    // ---- timed sequences of the bands: each starts its sequence and returns at once ----------------------
     /// Black ash and red glow puffs from the crater emitters.
     void ParticleStart();
     void ParticleStart1();
     void ParticleStart2();
-    /// A rapid series of fountains and vent eruptions of one level.
+    /// A rapid series of fountains and vent eruptions of one level (at most about 2.4 s).
     void Level5delay();
     void Level6delay();
     void Level7delay();
     void Level8delay();
     void Level9delay();
     void Level10delay();
-    /// Lightning bolts, thunder and a flash.
+    /// Lightning bolts, thunder and a flash, within 20 s.
     void LightningStart1();
     void LightningStart2();
     void LightningStart3();
     void LightningStart4();
-    /// The final lava blast, 0.19 s after the shock wave (not built yet: does nothing).
+
+    // ---- the blast chain -----------------------------------------------------------------------------------
+    /// 0.19 s after the shock wave: the viewer backs off, the final lava blast faces the viewer, the flare fades.
     void FinalBlast();
+    /// 2 s after the blast: the lava video goes and the aftermath begins.
+    void Splatters();
+    /// 6 s after the splatters: the reset; the pressure drops to -60 and the blast and pool are armed again.
+    void ZeroDelay();
+    /// 5.5 s after the reset: the main pyroclastic flow and the lava video again.
+    void ZeroPryro();
+    /// Sends the main pyroclastic flow down from its spawn point.
+    void SpawnPryroHuge();
+    void ResetPyro();
+    /// A short burst of high fountains far above the crater, for scene events.
+    void Finaldelay();
 
 protected:
     void onStart() override;
     void onPhysicsStep() override;
 
 private:
+    // Per-step update and band table (VolcanoControl.cpp).
     void updateFlash();
     void updateLavaLight();
     void updateFlare();
@@ -228,8 +246,53 @@ private:
     /// A test 1 in n (=v): one whole draw from 1 to n.
     bool oneIn(int n, int v);
     /// Copies a random entry of `list` at `at`'s position and rotation; logs and skips what is missing.
-    void spawn(const Templates& list, std::string_view listName, const plat::Ref<plat::Transform>& at,
-               std::string_view pointName);
+    plat::GameObject* spawn(const Templates& list, std::string_view listName, const plat::Ref<plat::Transform>& at,
+                            std::string_view pointName);
+    /// The same at a given position, with a given rotation or the chosen template's own.
+    plat::GameObject* spawnAt(const Templates& list, std::string_view listName, plat::Vec3 position,
+                              std::optional<plat::Quat> rotation);
+    /// A uniformly chosen entry of `list`; an empty list or an absent entry is logged once and gives nullptr.
+    plat::GameObject* pickTemplate(const Templates& list, std::string_view listName);
+    /// Copies `original` at a pose; a spent effect is removed after its particles' lifetime.
+    plat::GameObject* place(const plat::GameObject& original, plat::Vec3 position, plat::Quat rotation);
     void setFlashLightShown(bool shown);
     void warnMissingReferences();
+    /// Logs `message` the first time `key` is reported, so that a repeated step does not flood the log.
+    void warnOnce(const std::string& key, const std::string& message);
+
+    // Sequences (VolcanoSequences.cpp).
+    plat::Sequence ParticleRoutine();
+    plat::Sequence Particle1Routine();
+    plat::Sequence Particle2Routine();
+    plat::Sequence Level5Routine();
+    plat::Sequence Level6Routine();
+    plat::Sequence Level7Routine();
+    plat::Sequence Level8Routine();
+    plat::Sequence Level9Routine();
+    plat::Sequence Level10Routine();
+    plat::Sequence Lightning1Routine();
+    plat::Sequence Lightning2Routine();
+    plat::Sequence Lightning3Routine();
+    plat::Sequence Lightning4Routine();
+    /// A wait of U(a, b) game seconds.
+    plat::Wait waitBetween(float a, float b);
+    /// Makes one particle system emit `count` particles; a missing one is logged once and skipped.
+    void emit(const plat::Ref<plat::ParticleSystem>& system, std::string_view name, int count = 1);
+    /// Raises the flash by U(a, b) and caps it at `cap`.
+    void flash(float a, float b, float cap);
+    /// One random thunder clip at the controller, at SoundLevel over U(1, 2).
+    void thunder();
+    /// Moves the flash light to a random spot near its home.
+    void jitter();
+
+    // Blast chain (VolcanoBlast.cpp).
+    plat::Sequence ExplodeEnd();
+    plat::Sequence FinalRoutine();
+    /// Writes the viewer rig's safe distance; a rig without its follow behaviour is logged and skipped.
+    void setViewerSafeDistance(float distance);
+    /// The aftermath's spawn: a random `list` entry at `at` when 1 in n (=2) passes.
+    void maybeSpawn(int n, const Templates& list, std::string_view listName, const plat::Ref<plat::Transform>& at,
+                    std::string_view pointName);
+
+    std::set<std::string> warned_;
 };

@@ -11,6 +11,7 @@
 #include "platform/Material.h"
 #include "platform/ParticleSystem.h"
 #include "support/GameWorld.h"
+#include "volcano/VolcanoFixture.h"
 #include "volcano/LensFlare.h"
 
 #include <gtest/gtest.h>
@@ -27,166 +28,8 @@
 using plat::GameObject;
 using plat::Transform;
 using plat::Vec3;
-
-namespace {
-
-constexpr double kStep = 0.02;
-
-/// Rays hit something only while `blocked`; the last ray's arguments are kept.
-class FlarePhysics : public plat::Physics {
-public:
-    bool blocked = false;
-    int rays = 0;
-    Vec3 origin{0.f}, direction{0.f};
-    float length = 0.f;
-    std::uint32_t mask = 0;
-    void step(plat::World&, double) override {}
-    std::optional<plat::RaycastHit> raycast(Vec3 o, Vec3 d, float l, std::uint32_t m, bool) override {
-        ++rays, origin = o, direction = d, length = l, mask = m;
-        if (!blocked) return std::nullopt;
-        return plat::RaycastHit{};
-    }
-};
-
-/// A mountain with every reference set: one template per list, named "T.<list>", and spawn points at known
-/// places, so that a copy's name and position tell which list and point it came from.
-struct Volcano {
-    test::GameWorld t;
-    FlarePhysics* rays = nullptr;
-    GameObject* mountain = nullptr;
-    VolcanoControl* vc = nullptr;
-    plat::Light* lava = nullptr;
-    plat::Light* flash = nullptr;
-    LensFlare* flare = nullptr;
-    plat::Image* bar = nullptr;
-    plat::ParticleSystem* shockwave = nullptr;
-    Transform* glow = nullptr;
-    Transform* bpoint = nullptr;
-    GameObject* viewer = nullptr;
-    std::vector<std::pair<std::string, Vec3>> points;
-    std::set<const GameObject*> before;
-
-    explicit Volcano(bool ios = false) {
-        auto p = std::make_unique<FlarePhysics>();
-        rays = p.get();
-        t.world->setPhysics(std::move(p));
-        mountain = &t.world->createObject("Mountain");
-        mountain->transform().setPosition({10.f, 0.f, 10.f});
-        mountain->setTag("Mountain");
-        vc = &mountain->addComponent<VolcanoControl>();
-        vc->IOS = ios;
-        points.emplace_back("TR", Vec3{10.f, 0.f, 10.f});
-
-        using L = VolcanoControl::Templates VolcanoControl::*;
-        for (auto [field, name] : std::initializer_list<std::pair<L, const char*>>{
-                 {&VolcanoControl::LavaFlowPool1, "LavaFlowPool1"}, {&VolcanoControl::LavaFlowMain2, "LavaFlowMain2"},
-                 {&VolcanoControl::LavaFlow2, "LavaFlow2"}, {&VolcanoControl::LavaFlow3, "LavaFlow3"},
-                 {&VolcanoControl::LavaFlow4, "LavaFlow4"}, {&VolcanoControl::VentLevel1, "VentLevel1"},
-                 {&VolcanoControl::SmokeCrator1, "SmokeCrator1"}, {&VolcanoControl::SmokeCratorVent, "SmokeCratorVent"},
-                 {&VolcanoControl::SmokePuffSmolder, "SmokePuffSmolder"}, {&VolcanoControl::SmokePuffs, "SmokePuffs"},
-                 {&VolcanoControl::SmokePuffsEnd, "SmokePuffsEnd"}, {&VolcanoControl::LEVEL1, "LEVEL1"},
-                 {&VolcanoControl::LEVEL2, "LEVEL2"}, {&VolcanoControl::LEVEL3, "LEVEL3"},
-                 {&VolcanoControl::LEVEL3op1, "LEVEL3op1"}, {&VolcanoControl::LEVEL4, "LEVEL4"},
-                 {&VolcanoControl::LEVEL4op1, "LEVEL4op1"}, {&VolcanoControl::ShockWave, "ShockWave"}}) {
-            GameObject& tmpl = t.world->createDetached(std::string("T.") + name);
-            t.world->addTemplate(&tmpl);
-            (vc->*field).emplace_back(&tmpl);
-        }
-
-        using P = plat::Ref<Transform> VolcanoControl::*;
-        for (auto [field, name, pos] : std::initializer_list<std::tuple<P, const char*, Vec3>>{
-                 {&VolcanoControl::In, "In", {0.f, 1.f, 0.f}},
-                 {&VolcanoControl::InConst, "InConst", {0.5f, 1.f, 0.f}},
-                 {&VolcanoControl::Out, "Out", {0.f, 2.f, 0.f}},
-                 {&VolcanoControl::Outfar, "Outfar", {0.f, 3.f, 0.f}},
-                 {&VolcanoControl::H1, "H1", {1.f, 0.5f, 0.f}},
-                 {&VolcanoControl::H2, "H2", {-1.f, 0.5f, 0.f}},
-                 {&VolcanoControl::FinalBlastPoint, "FinalBlastPoint", {0.f, 1.5f, 0.f}}}) {
-            GameObject& o = t.world->createObject(name);
-            o.transform().setPosition(pos);
-            vc->*field = &o.transform();
-            points.emplace_back(name, pos);
-        }
-
-        lava = &t.world->createObject("LavaLight").addComponent<plat::Light>();
-        flash = &t.world->createObject("FlashLight").addComponent<plat::Light>();
-        GameObject& flareObj = t.world->createObject("Flare");
-        flareObj.transform().setPosition({0.f, 1.f, 0.f});
-        flare = &flareObj.addComponent<LensFlare>();
-        bar = &t.world->createObject("Bar").addComponent<plat::Image>();
-        GameObject& camObj = t.world->createObject("Camera");
-        camObj.transform().setPosition({0.f, 1.f, -10.f});
-        auto& cam = camObj.addComponent<plat::Camera>();
-        GameObject& shockObj = t.world->createObject("Shockwave");
-        shockwave = &shockObj.addComponent<plat::ParticleSystem>();
-        shockwave->playOnAwake = false;
-        glow = &t.world->createObject("Glow").transform();
-        bpoint = &t.world->createObject("BPoint").transform();
-        bpoint->setPosition({10.f, 1.f, 10.f});
-        viewer = &t.world->createObject("PLAYERcontroler");
-        viewer->transform().setPosition({13.f, 5.f, 10.f});
-
-        vc->LavaLight = lava;
-        vc->Llight = flash;
-        vc->LensFlares = flare;
-        vc->lensFlareTransform = &flareObj.transform();
-        vc->Fillbar = bar;
-        vc->mainCamera = &cam;
-        vc->Shockwave = shockwave;
-        vc->VV = glow;
-        vc->BPoint = bpoint;
-        vc->Player = &viewer->transform();
-        vc->mountainLayer = 1 << 8;
-        vc->Volight = std::make_shared<plat::Material>("Unlit");
-        vc->Volight->setColor(plat::Color(1.f, 0.5f, 0.2f, 1.f));
-        vc->Smoke5vol = std::make_shared<plat::Material>("Unlit");
-    }
-
-    /// Runs the set-up and no physics step.
-    void setUp() { t.frames(1, 0.001); }
-    void steps(int n) { t.frames(n, kStep); }
-    void script(std::vector<double> draws) { t.world->setRandom(std::make_unique<test::ScriptedRandom>(std::move(draws))); }
-
-    /// Remembers what exists, so that spawned() lists only later copies.
-    void mark() {
-        before.clear();
-        for (GameObject* o : t.world->sceneObjects()) before.insert(o);
-    }
-    /// Copies made since mark(), as "List@Point", in the order made.
-    std::vector<std::string> spawned() const {
-        std::vector<std::string> out;
-        for (GameObject* o : t.world->sceneObjects()) {
-            if (before.count(o) || o->name().rfind("T.", 0) != 0) continue;
-            std::string at = "?";
-            for (auto& [name, pos] : points)
-                if (glm::length(o->transform().position() - pos) < 1e-4f) at = name;
-            out.push_back(o->name().substr(2) + "@" + at);
-        }
-        return out;
-    }
-    /// One physics step that is an eruption step releasing the pressure to exactly `released`.
-    void eruptTo(float released) {
-        vc->Delayer = pressureReleasingTo(released);
-        vc->timer = 100.f;
-        mark();
-        steps(1);
-    }
-    /// The pressure whose release by 1.3 gives exactly `released` (boundaries must be hit exactly).
-    static float pressureReleasingTo(float released) {
-        float x = released + 1.3f;
-        for (int i = 0; i < 64 && x - 1.3f != released; ++i)
-            x = std::nextafter(x, x - 1.3f < released ? std::numeric_limits<float>::infinity()
-                                                      : -std::numeric_limits<float>::infinity());
-        return x;
-    }
-    int count(const std::string& name) const {
-        int n = 0;
-        for (GameObject* o : t.world->sceneObjects()) n += o->name() == name;
-        return n;
-    }
-};
-
-} // namespace
+using volcano_test::kStep;
+using volcano_test::Volcano;
 
 TEST(VolcanoControl, SetUpArmsTheCycleAndSchedulesTheFirstSmoke) {
     Volcano v;
@@ -323,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"band9_at_520", 520.f, {40, 1, 5, 0, 2, 2}, {"SmokePuffsEnd@Outfar"}, 0},
         BandCase{"band10_above_520", 520.5f, {40, 1, 5, 0, 2, 2}, {"SmokePuffsEnd@Outfar"}, 0},
         BandCase{"band10_at_650", 650.f, {40, 1, 5, 0, 2, 2}, {"SmokePuffsEnd@Outfar"}, 0},
-        BandCase{"band11_at_695", 695.f, {40, 1}, {}, 0},
+        BandCase{"band11_at_695", 695.f, {40, 1}, {"LEVEL10@In"}, 0}, // its fountain sequence opens at once
         BandCase{"blast_above_695", 695.01f, {40, 1, 0}, {"ShockWave@FinalBlastPoint"}, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -635,7 +478,7 @@ TEST(VolcanoControl, HooterSoundsFromTheShipNearestTheMountainWhenTheViewerIsClo
         v.eruptTo(1.f);
         ASSERT_NE(v.vc->Closest.get(), nullptr) << c.label;
         EXPECT_EQ(v.vc->Closest->name(), c.closest) << c.label;
-        EXPECT_EQ(v.t.world->audio().voiceCount(), c.sounds ? 1u : 0u) << c.label;
+        EXPECT_EQ(v.sounds.size(), c.sounds ? 1u : 0u) << c.label;
     }
 }
 
@@ -646,7 +489,7 @@ TEST(VolcanoControl, HooterWithoutShipsStaysSilent) {
     v.script({40, 3, 0});
     v.eruptTo(1.f);
     EXPECT_EQ(v.vc->Closest.get(), nullptr);
-    EXPECT_EQ(v.t.world->audio().voiceCount(), 0u);
+    EXPECT_TRUE(v.sounds.empty());
 }
 
 // ---- scene-bound operations and failures ------------------------------------------------------------------

@@ -1,0 +1,2 @@
+// Timed removal of eruption debris.
+#include "volcano/VolcanoLifetime.h"
