@@ -42,8 +42,6 @@ public:
     void CroudGasps();
     /// Ready again.
     void ResetRocket() { Spawn = true; }
-    /// The gasp is still to come.
-    bool gaspDue() const { return HasGasped; }
 
 protected:
     void onStart() override;
@@ -52,5 +50,5 @@ private:
     void playLaunchAnimations();
     void playHere(const Clips& clips);
 
-    bool HasGasped = false;
+    bool HasGasped = false; // the gasp is still to come
 };

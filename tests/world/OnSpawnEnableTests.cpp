@@ -18,6 +18,7 @@ struct Launcher {
     test::EffectsWorld t;
     OnSpawnEnable* launcher = nullptr;
     plat::Animator* anim = nullptr;
+    plat::Animator* sea = nullptr;
     std::shared_ptr<plat::AudioClip> bang = plat::AudioClip::silent(1.f), gasp = plat::AudioClip::silent(1.f);
 
     explicit Launcher(bool withSpawnPoint = true, bool withTemplate = true, std::uint64_t seed = 1) : t(seed) {
@@ -28,12 +29,15 @@ struct Launcher {
         anim = &o.addComponent<plat::Animator>();
         for (const char* s : {"RocketLaunchNo", "RocketLaunch1", "RocketLaunch2", "RocketLaunch3", "RocketLaunch4"})
             anim->clips.push_back(named(s));
+        sea = &t.world->createObject("Sea light", &o.transform()).addComponent<plat::Animator>();
+        for (const char* st : {"SeaLightUpIdel", "SeaLightUp"}) sea->clips.push_back(named(st));
         launcher = &o.addComponent<OnSpawnEnable>();
         if (withTemplate) launcher->templateToSpawn = shell;
         if (withSpawnPoint) launcher->spawnPoint = point.transform();
         launcher->playsound = {bang};
         launcher->CroudGasp = {gasp};
         launcher->Ani = anim;
+        launcher->AniLightUp = sea;
         o.setActive(true);
         t.seconds(0.02);
     }
@@ -60,6 +64,7 @@ TEST(OnSpawnEnable, LaunchesOnceUntilItRearms13SecondsLaterAndTheCrowdGaspsOnlyO
     EXPECT_FALSE(l.launcher->Spawn);
     EXPECT_EQ(l.playsOf(l.bang), 1);
     EXPECT_EQ(l.anim->currentStateName(), l.launcher->AnimationName);
+    EXPECT_EQ(l.sea->currentStateName(), "SeaLightUp");
     l.t.seconds(4.9);
     EXPECT_EQ(l.shells(), 0) << "not yet at 5 s";
     l.t.seconds(0.2);

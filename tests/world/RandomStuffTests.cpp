@@ -31,6 +31,9 @@ int survivors(int enableOn, int maxChance, int n = 400) {
         r.MAXchance = maxChance;
         o.setActive(true);
         if (o.activeSelf()) ++alive;
+        if (maxChance <= 1) {
+            EXPECT_EQ(r.ShowMe, 0) << "no draw without a number to win";
+        }
     }
     return alive;
 }
