@@ -13,7 +13,8 @@ namespace {
 
 struct Voice {
     test::EffectsWorld t;
-    PlaySoundAwake2* player = nullptr;
+    PlaySoundAwake2* player = nullptr; // gone once a copy has removed itself
+    plat::GameObject* object = nullptr;
     plat::GameObject* chatter = nullptr;
     explicit Voice(const std::function<void(PlaySoundAwake2&)>& setUp, bool withChatter = true,
                    std::uint64_t seed = 1)
@@ -23,6 +24,7 @@ struct Voice {
             chatter->transform().setPosition({0, 5, 0});
         }
         plat::GameObject& o = t.object("Voice");
+        object = &o;
         o.transform().setPosition({1, 0, 0});
         player = &o.addComponent<PlaySoundAwake2>();
         player->Soundlevel = 0.6f;
@@ -32,9 +34,9 @@ struct Voice {
     }
     /// Switches the object on, runs `s` seconds, switches it off and counts the plays so far.
     std::size_t switchOn(double s = 3) {
-        player->gameObject().setActive(true);
+        object->setActive(true);
         t.seconds(s);
-        player->gameObject().setActive(false);
+        object->setActive(false);
         return t.audio->plays.size();
     }
 };
