@@ -1,0 +1,4 @@
+// Timed removal.
+#include "world/DestroyObjectTimer.h"
+
+void DestroyObjectTimer::onCreate() { destroyObject(DeleteTime); }
