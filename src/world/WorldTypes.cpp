@@ -9,6 +9,7 @@
 #include "world/FADEout.h"
 #include "world/ParticalLookAt.h"
 #include "world/RandomEnable.h"
+#include "world/RandomMesh.h"
 #include "world/SplashActivator.h"
 #include "platform/Components.h"
 #include "platform/Reflection.h"
@@ -17,6 +18,7 @@ void registerWorldTypes(plat::TypeRegistry& types) {
     types.add<ParticalLookAt>();
     types.add<DayNight>();
     types.add<RandomEnable>();
+    types.add<RandomMesh>();
     types.add<CheckDNight>();
     types.add<CheckDNightmat>();
     types.add<ChangeMaterial>();
