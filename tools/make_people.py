@@ -193,8 +193,8 @@ def walker(name, lane, at, points, fields, kind):
     for slot, p in points:
         children.append({"name": slot, "position": r3([p[i] - at[i] for i in range(3)])})
         fields[slot] = {"ref": name, "path": slot}
+    # No rotation here: the private points are children placed by their offsets in the deck's own axes.
     return {"template": "Passenger", "name": name, "id": name, "position": r3(at),
-            "rotation": [0, rng.choice([0, 90, 180, 270]), 0],
             "children": children,
             "set": [{"type": "PassangerMove", "fields": fields},
                     {"path": "Body", "type": "SkinnedMeshRenderer", "fields": {"materials": [coat]}},
