@@ -33,7 +33,6 @@ COATS = ["CoatBlack", "CoatNavy", "CoatBrown", "CoatGrey", "DressWhite", "DressR
 ASSETS = [
     {"name": "PersonCapsule", "type": "mesh", "primitive": "capsule"},
     {"name": "PersonDress", "type": "mesh", "primitive": "cylinder"},
-    {"name": "PersonHead", "type": "mesh", "primitive": "sphere"},
     {"name": "PeopleBox", "type": "mesh", "primitive": "box"},
     {"name": "CoatBlack", "type": "material", "shader": "Standard", "color": "#15151A"},
     {"name": "CoatNavy", "type": "material", "shader": "Standard", "color": "#1B2A4A"},
@@ -42,7 +41,6 @@ ASSETS = [
     {"name": "DressWhite", "type": "material", "shader": "Standard", "color": "#F2EEE4"},
     {"name": "DressRed", "type": "material", "shader": "Standard", "color": "#8E1F24"},
     {"name": "DressGreen", "type": "material", "shader": "Standard", "color": "#2F5A3A"},
-    {"name": "Skin", "type": "material", "shader": "Standard", "color": "#E0B896"},
     {"name": "DoorPaint", "type": "material", "shader": "Standard", "color": "#5A3B22"},
     {"name": "TriggerMarker", "type": "material", "shader": "Unlit", "color": "#FF00FF"},
     {"name": "PassengerMotion", "type": "animator", "defaultState": "Walk",
@@ -73,14 +71,13 @@ PASSENGER = {
             "ragdollTemplate": {"template": "Ragdoll"}}},
         {"type": "Animator", "fields": {"controller": "PassengerMotion"}}],
     "children": [
-        {"name": "Body", "id": "body", "position": [0, 0.0085, 0], "scale": [0.0055, 0.0075, 0.0042],
+        # One renderer and no head: every component of a walker costs a little each frame, and at a few
+        # pixels tall a figure reads by its coat alone.
+        {"name": "Body", "id": "body", "position": [0, 0.009, 0], "scale": [0.0055, 0.009, 0.0045],
          "components": [
              {"type": "SkinnedMeshRenderer", "fields": {
                  "sharedMesh": "PersonCapsule", "materials": ["CoatBlack"], "castShadows": False,
-                 "bones": [{"ref": "hips"}, {"ref": "spine"}, {"ref": "head"}]}},
-             {"type": "RandomSkin", "fields": {"skinMeshes": ["PersonCapsule"], "skinMeshesFM": ["PersonDress"]}}]},
-        {"name": "Head", "position": [0, 0.0178, 0], "scale": 0.0042, "components": [
-            {"type": "MeshRenderer", "fields": {"mesh": "PersonHead", "materials": ["Skin"], "castShadows": False}}]},
+                 "bones": [{"ref": "hips"}, {"ref": "spine"}, {"ref": "head"}]}}]},
         {"name": "Armature", "position": [0, 0.009, 0], "tag": "MAN", "layer": PEOPLE_LAYER, "components": [
             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [0.006, 0.018, 0.006]}},
             {"type": "MANcontrol"}],
@@ -184,7 +181,7 @@ def stroll(lane, start, legs):
     return points
 
 
-def walker(name, lane, at, points, fields, kind):
+def walker(name, lane, at, points, fields, kind, pick_skin=False):
     """A passenger instance at `at` with private points named as the fields that hold them."""
     coat = rng.choice(COATS)
     female = coat.startswith("Dress")
@@ -194,11 +191,18 @@ def walker(name, lane, at, points, fields, kind):
         children.append({"name": slot, "position": r3([p[i] - at[i] for i in range(3)])})
         fields[slot] = {"ref": name, "path": slot}
     # No rotation here: the private points are children placed by their offsets in the deck's own axes.
-    return {"template": "Passenger", "name": name, "id": name, "position": r3(at),
+    body = {"materials": [coat]}
+    if female and not pick_skin:
+        body["sharedMesh"] = "PersonDress"
+    inst = {"template": "Passenger", "name": name, "id": name, "position": r3(at),
             "children": children,
             "set": [{"type": "PassangerMove", "fields": fields},
-                    {"path": "Body", "type": "SkinnedMeshRenderer", "fields": {"materials": [coat]}},
-                    {"path": "Body", "type": "RandomSkin", "fields": {"FemaleEnabled": female}}]}
+                    {"path": "Body", "type": "SkinnedMeshRenderer", "fields": body}]}
+    if pick_skin:
+        # Crowd figures draw their body mesh when they first appear.
+        inst["set"].append({"path": "Body", "components": [{"type": "RandomSkin", "fields": {
+            "skinMeshes": ["PersonCapsule"], "skinMeshesFM": ["PersonDress"], "FemaleEnabled": female}}]})
+    return inst
 
 
 def stroller(name, lane, wait, x_range=None, random_start=True):
@@ -206,7 +210,7 @@ def stroller(name, lane, wait, x_range=None, random_start=True):
     pts = stroll(lane, at, 4)
     slots = list(zip(["waypoint3", "waypoint4", "waypoint5", "waypoint6"], [at] + pts[:3]))
     return walker(name, lane, at, slots, {"waitAtWaypoint5": round(wait, 1), "startAtRandomWaypoint": random_start},
-                  "stroller")
+                  "stroller", pick_skin=not random_start)
 
 
 def stander(name, lane, ragdoll):
@@ -224,8 +228,8 @@ def stander(name, lane, ragdoll):
 
 def leaver(name, lane, x_range):
     at = spot(lane, x_range)
-    pts = stroll(lane, at, 2)
-    slots = list(zip(["waypoint3", "waypoint4"], [at] + pts[:1]))
+    pts = stroll(lane, at, 3)
+    slots = list(zip(["waypoint3", "waypoint4", "waypoint6"], [at] + pts[:2]))
     return walker(name, lane, at, slots, {"waitAtWaypoint5": 0, "useRagdoll": rng.random() < 0.2}, "leaver")
 
 
@@ -273,7 +277,7 @@ for tname, pos, lane, xr in TRIGGERS:
             {"type": "MeshRenderer", "fields": {"mesh": "PeopleBox", "materials": ["TriggerMarker"]}},
             {"type": "BoxCollider", "fields": {"isTrigger": True}},
             {"type": "CROUDTriggers", "fields": {
-                "CROWDS": [g["id"] for g in groups], "minDeployDelay": 3, "maxDeployDelay": 10,
+                "CROWDS": [g["id"] for g in groups], "minDeployDelay": 5, "maxDeployDelay": 25,
                 "Soundlevel": 0.4, "AutoFindOrigin": True}}]})
 
 
@@ -305,11 +309,10 @@ LINER_PEOPLE = {
         {"name": "ROUTE.POINTS", "children": route_points},
         {"name": "PEOPLE.HOLDERS", "children": holder},
         {"name": "CROUD.TRIGGERS", "children": trigger_objects},
-        {"name": "CROWD.WALKERS", "children": strollers + standers},
+    ] + strollers + standers + [
         crowd("CROWD.Promenade", crowd_promenade, {"FirstDelay": 2, "minDelay": 0.5, "maxDelay": 0.8}),
         crowd("CROWD.Decks", crowd_decks, {"FirstDelay": 4, "minDelay": 0.5, "maxDelay": 0.8, "Clone": True}),
-        {"name": "CROWD.GROUPS", "children": group_objects},
-    ]}
+    ] + group_objects}
 
 scene = {"assets": ASSETS, "templates": [PASSENGER, RAGDOLL, DOOR, LINER_PEOPLE]}
 

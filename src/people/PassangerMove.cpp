@@ -184,7 +184,9 @@ void PassangerMove::onFrame() {
     const LinerFrame frame = linerFrame();
     if (waiting_) {
         HandleWaiting();
-        handleRotation(route::worldPointAt(local_, knots(), t_, frame.toWorld), frame, dt);
+        // Facing a wait point needs no route position; only the look-ahead does.
+        const bool facesWaitPoint = waiting_ && waypoint5;
+        handleRotation(facesWaitPoint ? Vec3(0.f) : route::worldPointAt(local_, knots(), t_, frame.toWorld), frame, dt);
         return;
     }
     if (!(totalPathLength_ > 0.f)) return;
