@@ -11,7 +11,12 @@ namespace route {
 
 namespace {
 
-Vec3 blend(Vec3 a, Vec3 b, float num, float den) { return plat::lerp(a, b, plat::clamp01(num / den)); }
+// lerp(a, b, clamp01(num / den)), kept inline: a walker evaluates six of these twice a frame. Every knot
+// interval is positive, so the fraction is always finite.
+inline Vec3 blend(Vec3 a, Vec3 b, float num, float den) {
+    const float f = std::clamp(num / den, 0.f, 1.f);
+    return a + (b - a) * f;
+}
 
 } // namespace
 
