@@ -292,10 +292,14 @@ for name, p, rot in doors:
 for name, p in gathers:
     route_points.append({"name": name, "tag": "gather", "position": r3(p)})
 
+# A lifeboat station on the boat deck: walkers who reach its gathering point stop there and stay with it.
+STATION = [-0.62, BOAT, 0.07]
 holder = [
-    {"name": "PEOPLE HOLDER.Boat", "position": [-0.78, BOAT, 0.09]},
-    {"name": "PEOPLE HOLDER.Trigger", "position": [-0.78, BOAT + 0.009, 0.09], "components": [
-        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [0.012, 0.018, 0.012]}},
+    {"name": "PEOPLE HOLDER.Boat", "position": STATION},
+    # A body of its own: colliders of one body (the liner's) never report contacts with each other.
+    {"name": "PEOPLE HOLDER.Trigger", "position": [STATION[0], BOAT + 0.009, STATION[2]], "components": [
+        {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [0.02, 0.018, 0.02]}},
         {"type": "TriggerParent", "fields": {"PeopleHolder": {"ref": "holder"}}}]},
 ]
 holder[0]["id"] = "holder"
