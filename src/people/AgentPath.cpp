@@ -29,6 +29,14 @@ Vec3 AgentPath::GetSpline(float t) const {
 }
 
 void AgentPath::Build() {
+    bool anyPoint = false;
+    for (const auto& w : waypoints) anyPoint = anyPoint || static_cast<bool>(w);
+    if (!anyPoint) {
+        // Nothing to walk: no samples, and an agent on this path stands where it is.
+        positions.clear(), directions.clear(), cumulativeLength.clear();
+        totalLength = 0.f;
+        return;
+    }
     const int n = std::max(2, resolution);
     positions.assign(static_cast<std::size_t>(n), Vec3(0.f));
     directions.assign(static_cast<std::size_t>(n), Vec3(0.f));

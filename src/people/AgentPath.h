@@ -19,7 +19,8 @@ public:
 
     NV_FIELDS(waypoints, resolution, positions, directions, cumulativeLength, totalLength)
 
-    /// Samples the path from the points' current world positions (gone or unset points are skipped).
+    /// Samples the path from the points' current world positions (gone or unset points are skipped; with
+    /// none left there are no samples).
     void Build();
     /// The sampled position at a distance along the path (the last sample past the end).
     plat::Vec3 GetPosition(float distance) const;

@@ -61,5 +61,5 @@ TEST(AgentPath, FewOrMissingPointsAndALowResolution) {
     WalkerScene none(pathScene("[]"));
     none.find("Agent")->transform().setPosition({3, 0, 3});
     none.seconds(1);
-    EXPECT_EQ(none.find("Agent")->transform().position(), Vec3(0, 0, 0)); // the empty path is the origin
+    EXPECT_EQ(none.find("Agent")->transform().position(), Vec3(3, 0, 3)); // an empty path: it stands still
 }
