@@ -14,7 +14,7 @@ import random
 DECK = 0.123
 # Walkers' "MAN" colliders sit on a layer of their own that neither meets the sea nor one another, so that
 # hundreds of moving triggers cost the physics step little; the liner's own triggers still meet them.
-PEOPLE_LAYER = 9
+PEOPLE_LAYER = 12
 SEA_LAYER = 4
 BOAT = 0.2
 OUT = os.path.join(os.path.dirname(__file__), "..", "scenes", "liner", "People.json")

@@ -29,5 +29,5 @@ protected:
 
 private:
     void setOpen(bool open);
-    bool isRunning_ = true; // true while ready (the name it has always had)
+    bool isRunning_ = true; // ready for a new cycle (false while one runs)
 };
