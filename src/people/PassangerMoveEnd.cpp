@@ -71,7 +71,7 @@ void PassangerMove::HandleWaiting() {
     forcedWaypointAnimIndex_ = i;
     forceWaypointAnim_ = true;
     a->setInteger(waypointParam, waypointAnimationStates[static_cast<std::size_t>(i)]);
-    a->update(0.f); // show the new state this frame
+    a->evaluate(); // show the new state this frame
 }
 
 // ---- the final leg ----------------------------------------------------------------------------------------

@@ -229,3 +229,33 @@ TEST(DoorControl, OneCycleAtATimeAndADoorWithoutAnimatorKeepsItsTiming) {
     s.seconds(7.1);
     EXPECT_TRUE(bare->ready());
 }
+
+TEST(PassangerMoveEnd, TheStateChosenAtTheEndOfAWaitShowsInThatFrameAndHoldsUntilThatPoint) {
+    const char* assets = R"([{"name": "Motion", "type": "animator", "defaultState": "S1",
+        "parameters": [{"name": "StatusMode", "type": "int"}],
+        "states": [{"name": "S1"}, {"name": "S2"}, {"name": "S3"}, {"name": "S4"}],
+        "transitions": [
+          {"from": "any", "to": "S3", "conditions": [{"parameter": "StatusMode", "mode": "equals", "threshold": 3}]},
+          {"from": "any", "to": "S4", "conditions": [{"parameter": "StatusMode", "mode": "equals", "threshold": 4}]}]}])";
+    // The animator comes first on the object, so only an evaluation at once shows the state this frame.
+    WalkerScene s(R"([{"name": "Norvessa3", "children": [
+        {"name": "D1", "tag": "Doors"}, {"name": "G1", "tag": "gather", "position": [0.02, 0, 0]},
+        {"name": "Walker", "id": "w", "position": [0.02, 0, 0], "components": [
+          {"type": "Animator", "fields": {"controller": "Motion"}},
+          {"type": "PassangerMove", "fields": {"animator": "w", "waitAtWaypoint5": 1, "WaitATWaypoint3": true,
+            "waypointSpeeds": [0.1, 0.1, 0.1, 0.1],
+            "waypoint3": {"ref": "w", "path": "P3"}, "waypoint5": {"ref": "w", "path": "P5"}}}],
+         "children": [{"name": "P3", "position": [0.03, 0, 0]}, {"name": "P5", "position": [0.08, 0, 0]}]}]}])",
+                  "[]", 2, nullptr, assets);
+    PassangerMove* w = s.walker();
+    auto* anim = s.find("Walker")->getComponent<plat::Animator>();
+    for (int i = 0; i < 600 && !w->waiting(); ++i) s.frames(1);
+    ASSERT_TRUE(w->waiting());
+    s.frames(2);
+    EXPECT_TRUE(anim->isInState("S3")); // waiting at route point 2 (waypoint3)
+    for (int i = 0; i < 120 && w->waiting(); ++i) s.frames(1);
+    ASSERT_FALSE(w->waiting());
+    EXPECT_TRUE(anim->isInState("S4")); // the next point's state, in the frame the wait ended
+    s.frames(20); // still nearest to point 2: the chosen state holds
+    EXPECT_TRUE(anim->isInState("S4"));
+}
