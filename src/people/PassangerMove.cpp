@@ -181,14 +181,15 @@ void PassangerMove::onFrame() {
         return;
     }
     if (DontMove || waypoints_.size() < 2) return;
-    const LinerFrame frame = linerFrame();
     if (waiting_) {
         HandleWaiting();
-        // Facing a wait point needs no route position; only the look-ahead does.
+        // Facing a wait point needs neither the liner's matrix nor a route position; the look-ahead does.
         const bool facesWaitPoint = waiting_ && waypoint5;
+        const LinerFrame frame = linerFrame(!facesWaitPoint);
         handleRotation(facesWaitPoint ? Vec3(0.f) : route::worldPointAt(local_, knots(), t_, frame.toWorld), frame, dt);
         return;
     }
+    const LinerFrame frame = linerFrame();
     if (!(totalPathLength_ > 0.f)) return;
     updateSpeed(dt);
     if (!reachedEnd_) {
@@ -247,11 +248,11 @@ void PassangerMove::AddWaypoint(Transform* point) {
     if (point) waypoints_.emplace_back(point);
 }
 
-PassangerMove::LinerFrame PassangerMove::linerFrame() const {
+PassangerMove::LinerFrame PassangerMove::linerFrame(bool withMatrix) const {
     LinerFrame f;
     Transform* root = waypointParent.get();
     if (!root) return f;
-    f.toWorld = root->localToWorld();
+    if (withMatrix) f.toWorld = root->localToWorld();
     f.rotation = root->rotation();
     // Groups between the walker and the liner root are usually plain folders at the origin.
     f.sharesFrame = true;

@@ -144,14 +144,14 @@ private:
     void drawUrgency();
     // Frame steps.
     void updateSpeed(float dt);
-    /// The liner root's pose this frame, and whether the walker's parents up to it add nothing to it (then
+    /// The liner root's pose this frame (its matrix only when asked for), and whether the walker's parents up to it add nothing to it (then
     /// the walker's own local values are liner-local and are written directly).
     struct LinerFrame {
         plat::Mat4 toWorld{1.f};
         plat::Quat rotation{1.f, 0.f, 0.f, 0.f};
         bool sharesFrame = false;
     };
-    LinerFrame linerFrame() const;
+    LinerFrame linerFrame(bool withMatrix = true) const;
     plat::Mat4 linerToWorld() const;
     const std::vector<route::LegKnots>& knots() const;
     void handleRotation(plat::Vec3 at, const LinerFrame& frame, float dt);
