@@ -1,12 +1,34 @@
 // People: the component classes of this folder, by name, for the scene loader.
 #include "people/PeopleTypes.h"
 
+#include "people/AgentPath.h"
+#include "people/CROUDTriggers.h"
+#include "people/CROWDcontrols.h"
+#include "people/CrowdAgent.h"
+#include "people/DoorControl.h"
+#include "people/FindDoor.h"
+#include "people/MANcontrol.h"
+#include "people/PassangerMove.h"
+#include "people/PeopleTest.h"
+#include "people/RandomSkin.h"
+#include "people/TriggerParent.h"
 #include "people/LifeBoatdeploy.h"
 #include "people/RopeAnchorWiggle.h"
 #include "platform/Components.h"
 #include "platform/Reflection.h"
 
 void registerPeopleTypes(plat::TypeRegistry& types) {
+    types.add<AgentPath>();
+    types.add<CROUDTriggers>();
+    types.add<CROWDcontrols>();
+    types.add<CrowdAgent>();
+    types.add<DoorControl>();
+    types.add<FindDoor>();
+    types.add<MANcontrol>();
+    types.add<PassangerMove>();
+    types.add<PeopleTest>();
+    types.add<RandomSkin>();
+    types.add<TriggerParent>();
     types.add<LifeBoatdeploy>();
     types.add<RopeAnchorWiggle>();
 }

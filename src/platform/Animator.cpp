@@ -87,6 +87,12 @@ void Animator::onEnable() {
 
 void Animator::onFrame() { update(time().deltaTime()); }
 
+void Animator::evaluate() {
+    update(0.f);
+    if (rt_.state.empty()) return;
+    if (takeTransition()) apply();
+}
+
 void Animator::update(float dt) {
     readyParams();
     if (rt_.state.empty()) return;

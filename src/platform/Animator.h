@@ -121,6 +121,9 @@ public:
     /// Advances by `dt` seconds times the speed, fires passed events, takes a transition whose conditions
     /// hold, and applies the pose; update(0) applies the pose at the current time.
     void update(float dt);
+    /// Evaluates now with zero elapsed time: takes a transition whose conditions hold already (so a
+    /// parameter just written shows its state this frame) and applies the pose; time does not advance.
+    void evaluate();
     bool hasState(const std::string& state) const;
     /// The current state, "" before any.
     const std::string& currentStateName() const { return rt_.state; }

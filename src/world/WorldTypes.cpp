@@ -57,6 +57,7 @@ void registerWorldTypes(plat::TypeRegistry& types) {
     types.add<ParticalLookAt>();
     types.add<DayNight>();
     types.add<RandomEnable>();
+    types.add<RandomMesh>();
     types.add<CheckDNight>();
     types.add<CheckDNightmat>();
     types.add<ChangeMaterial>();
@@ -74,7 +75,6 @@ void registerWorldTypes(plat::TypeRegistry& types) {
     types.add<PlaySoundAwake2>();
     types.add<PlayWaterSplash>();
     types.add<WarningBell>();
-    types.add<RandomMesh>();
     types.add<RandomRotate>();
     types.add<RandomRotateStart>();
     types.add<RandomSize>();

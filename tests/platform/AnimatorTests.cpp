@@ -222,3 +222,15 @@ TEST(AnimatorScene, ClipsWithoutControllerAreStatesOfTheirOwnName) {
 }
 
 } // namespace
+
+TEST_F(AnimatorTest, EvaluateTakesADueTransitionAtOnceWithoutAdvancingTime) {
+    t.frames(1);
+    ASSERT_TRUE(anim->isInState("Idle"));
+    anim->setBool("Open", true);
+    anim->update(0.f); // a zero step alone leaves the state as it is
+    EXPECT_TRUE(anim->isInState("Idle"));
+    anim->evaluate();
+    EXPECT_TRUE(anim->isInState("Open"));
+    EXPECT_FLOAT_EQ(anim->stateTime(), 0.f);
+    EXPECT_FLOAT_EQ(hull->transform().localPosition().x, 0.f); // the new state's first pose
+}

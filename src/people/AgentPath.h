@@ -1,0 +1,36 @@
+// A fixed path in world space for simple crowd agents: a uniform Catmull-Rom curve through its points,
+// sampled once into positions, directions and walked lengths.
+#pragma once
+
+#include "platform/Component.h"
+
+#include <vector>
+
+class AgentPath : public plat::Component {
+public:
+    static constexpr const char* kTypeName = "AgentPath";
+
+    std::vector<plat::Ref<plat::Transform>> waypoints;
+    int resolution = 100;                ///< number of samples (at least 2 are taken)
+    std::vector<plat::Vec3> positions;   ///< world positions of the samples
+    std::vector<plat::Vec3> directions;  ///< unit direction arriving at each sample (zero at the first)
+    std::vector<float> cumulativeLength; ///< path length up to each sample, world units
+    float totalLength = 0.f;
+
+    NV_FIELDS(waypoints, resolution, positions, directions, cumulativeLength, totalLength)
+
+    /// Samples the path from the points' current world positions (gone or unset points are skipped; with
+    /// none left there are no samples).
+    void Build();
+    /// The sampled position at a distance along the path (the last sample past the end).
+    plat::Vec3 GetPosition(float distance) const;
+    /// The direction of the sampled step at a distance along the path.
+    plat::Vec3 GetDirection(float distance) const;
+    /// The curve at t in [0, 1] through the live points.
+    plat::Vec3 GetSpline(float t) const;
+    static plat::Vec3 CatmullRom(plat::Vec3 p0, plat::Vec3 p1, plat::Vec3 p2, plat::Vec3 p3, float t);
+
+private:
+    std::size_t stepAt(float distance) const;
+    mutable std::vector<plat::Vec3> points_; // live point positions while building
+};

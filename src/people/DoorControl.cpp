@@ -1,0 +1,27 @@
+// The door cycle: open, wait, close, rest.
+#include "people/DoorControl.h"
+
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+
+using namespace plat;
+
+void DoorControl::OpenandClose() {
+    if (!isRunning_) return;
+    startSequence(&DoorControl::OpenThenClose);
+}
+
+Sequence DoorControl::OpenThenClose() {
+    doorAnimator = gameObject().getComponent<Animator>();
+    setOpen(true);
+    isRunning_ = false;
+    co_await Wait{closeDelay};
+    setOpen(false);
+    co_await Wait{2.0};
+    isRunning_ = true;
+}
+
+void DoorControl::setOpen(bool open) {
+    // A door without an animator still keeps its timing, so walkers do not queue on it.
+    if (Animator* a = doorAnimator.get()) a->setBool("OPEN", open);
+}
