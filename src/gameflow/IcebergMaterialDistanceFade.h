@@ -2,6 +2,7 @@
 // yet: its switched-on state and its day flag.
 #pragma once
 
+#include "gameflow/SceneNames.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
@@ -24,7 +25,7 @@ public:
 protected:
     // The score screen waits hidden (the others find it by name when they wake, so it starts shown).
     void onStart() override {
-        ScoreCanvas = find("CANVAS" + std::string(20, '.') + " (SCORE)");
+        ScoreCanvas = find(names::kScoreCanvas);
         if (plat::GameObject* c = ScoreCanvas.get()) c->setActive(false);
     }
 };

@@ -1,6 +1,7 @@
 // End-of-run trigger.
 #include "gameflow/MenuEnd.h"
 
+#include "gameflow/SceneNames.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 
@@ -11,4 +12,4 @@ void MenuEnd::onTriggerEnter(const plat::Contact& contact) {
     gameObject().setActive(false); // the delayed call still runs on a hidden object
 }
 
-void MenuEnd::LoadLevelMainMenu() { loadScene("MenuMain"); }
+void MenuEnd::LoadLevelMainMenu() { loadScene(names::kMenuMain); }

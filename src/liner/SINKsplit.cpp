@@ -1,6 +1,7 @@
 // Hull split and its timeline.
 #include "liner/SINKsplit.h"
 
+#include "gameflow/SceneNames.h"
 #include "liner/SinkStages.h"
 #include "liner/SmokeStackControl.h"
 #include "platform/Animator.h"
@@ -24,9 +25,9 @@ void SINKsplit::onCreate() {
     show(RagdollTrigger1, false);
     show(RagdollTrigger2, false);
     sinkstages::showAll(EnableList, false);
-    GameObject* reflection = find("HullNorvess.Reflection.Control");
+    GameObject* reflection = find(names::kHullReflectionControl);
     Reflection = reflection ? reflection->getComponent<Animator>() : nullptr;
-    ReflectionCam = find("Reflection Render");
+    ReflectionCam = find(names::kReflectionRender);
     HUGESPLASH = find("MASIVE SPLASH HOLDER");
     show(HUGESPLASH, false);
     Electrics = find("ELECTRICS-SHORT2");
@@ -35,9 +36,9 @@ void SINKsplit::onCreate() {
 
 void SINKsplit::onStart() {
     Once = true;
-    NorvessaHull = find("NorvessaHULL");
-    NORVESSA3 = find("Norvessa3");
-    DayNight = find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    NorvessaHull = find(names::kNorvessaHull);
+    NORVESSA3 = find(names::kNorvessa3);
+    DayNight = find(names::kDayNightControl);
     sinkstages::hideOwnMesh(*this);
 }
 

@@ -1,6 +1,7 @@
 // Ship power: window, funnel, pipe and port-light switching, the two flickers and the power failure.
 #include "liner/ShipPower.h"
 
+#include "gameflow/SceneNames.h"
 #include "liner/LightsPort.h"
 #include "platform/Audio.h"
 #include "platform/AudioClip.h"
@@ -42,7 +43,7 @@ void ShipPower::onCreate() {
 void ShipPower::onStart() {
     PIPES.clear();
     for (GameObject* o : findAllWithTag("Pipes")) PIPES.emplace_back(o);
-    DayNight = find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    DayNight = find(names::kDayNightControl);
     if (auto* own = gameObject().getComponent<MeshRenderer>()) own->setEnabled(false);
     portLights.clear();
     for (GameObject* o : findAllWithTag("LightsPort")) portLights.emplace_back(o);

@@ -3,6 +3,9 @@
 // Sections: file reading; values; the loader (assets, templates, objects, references); World::loadScene.
 // Everything is built before any hook runs; a bad file is refused as a whole with one message that names
 // the file and the place in it.
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SceneFormat.h"
 #include "platform/SceneLibrary.h"
@@ -101,6 +104,7 @@ public:
                 roots_.push_back(buildObject(objs[i], file_, "/objects/" + std::to_string(i), scope, 0));
         }
         resolvePending();
+        checkOperations();
     }
 
     void discard() {
@@ -121,6 +125,10 @@ private:
     };
     struct TemplateDecl {
         Json json;
+        std::string file, where;
+    };
+    struct BuiltComponent {
+        Component* component;
         std::string file, where;
     };
     struct PendingRef {
@@ -285,6 +293,7 @@ private:
         const ClassInfo* info = world_.types().find(type);
         if (!info) fail(file, where + "/type", "unknown component '" + type + "'");
         Component& c = world_.addComponentDetached(o, *info);
+        built_.push_back({&c, file, where});
         if (j.contains("id")) {
             if (!j["id"].is_string()) fail(file, where + "/id", "expected text");
             std::string id = j["id"].get<std::string>();
@@ -396,6 +405,46 @@ private:
         }
     }
 
+    // ---- operation names ------------------------------------------------------------------------------
+
+    /// Every operation the scene names (button bindings, animation events) exists on its target, so that a
+    /// misspelt name is refused here rather than found at the first click.
+    void checkOperations() {
+        for (const BuiltComponent& b : built_) {
+            if (auto* button = dynamic_cast<Button*>(b.component)) checkButton(*button, b);
+            else if (auto* animator = dynamic_cast<Animator*>(b.component)) checkAnimator(*animator, b);
+        }
+    }
+
+    static void checkButton(const Button& button, const BuiltComponent& b) {
+        for (std::size_t i = 0; i < button.clickOperations.size(); ++i) {
+            const std::string& op = button.clickOperations[i];
+            std::string at = b.where + "/fields/clickOperations/" + std::to_string(i);
+            if (op.empty()) fail(b.file, at, "binding " + std::to_string(i) + " names no operation");
+            Component* target = i < button.clickTargets.size() ? button.clickTargets[i].get() : nullptr;
+            if (target && !target->classInfo().findOp(op))
+                fail(b.file, at, target->typeName() + " on '" + target->gameObject().name() + "' has no operation '" + op + "'");
+        }
+    }
+
+    static void checkAnimator(const Animator& animator, const BuiltComponent& b) {
+        std::vector<const AnimationClip*> clips;
+        for (auto& c : animator.clips)
+            if (c) clips.push_back(c.get());
+        if (animator.controller)
+            for (auto& s : animator.controller->states)
+                if (s.clip) clips.push_back(s.clip.get());
+        const GameObject& owner = animator.gameObject();
+        for (const AnimationClip* clip : clips)
+            for (const AnimationEvent& e : clip->events) {
+                bool received = false;
+                for (auto& c : owner.components()) received = received || c->classInfo().findOp(e.op);
+                if (!received)
+                    fail(b.file, b.where, "the event '" + e.op + "' of the clip '" + clip->name + "' has no receiver on '" +
+                                              owner.name() + "'");
+            }
+    }
+
     std::string resolveRef(const ValueType& type, void* slot, const Json& v, Scope& scope) {
         GameObject* obj = nullptr;
         Component* comp = nullptr;
@@ -448,6 +497,7 @@ private:
     std::string file_;
     std::deque<Scope> scopes_;
     std::vector<PendingRef> pending_;
+    std::vector<BuiltComponent> built_;
     std::map<std::string, std::shared_ptr<Asset>> assets_;
     std::map<std::string, TemplateDecl> templateDecls_;
     std::set<std::string> included_;

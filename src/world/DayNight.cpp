@@ -2,6 +2,7 @@
 #include "world/DayNight.h"
 
 #include "gameflow/IcebergMaterialDistanceFade.h"
+#include "gameflow/SceneNames.h"
 #include "liner/LightsPort.h"
 #include "liner/ShipPower.h"
 #include "platform/GameObject.h"
@@ -132,7 +133,7 @@ void DayNight::nightLook() {
     if (!Split)
         if (GameObject* holder = ShipPower.get())
             if (auto* power = holder->getComponent<::ShipPower>()) power->PowerON();
-    if (activeSceneName() == "NorvessaSINK") {
+    if (activeSceneName() == names::kNorvessaSink) {
         if (ICEHIDE) {
             show(ICEHIDE, false);
             show(ICEHIDE2, true);

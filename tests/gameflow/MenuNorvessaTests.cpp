@@ -2,6 +2,7 @@
 // loaders and their run context; in a game scene the reflection level, mission failed and the rescue switch.
 #include "gameflow/IcebergMaterialDistanceFade.h"
 #include "gameflow/MenuNorvessa.h"
+#include "gameflow/SceneNames.h"
 #include "gameflow/SettingsKeys.h"
 #include "liner/TouchSpriteRotationController.h"
 #include "platform/Canvas.h"
@@ -26,8 +27,6 @@
 using plat::GameObject;
 
 namespace {
-
-const std::string kDayNight = "DAY NIGHT CONTROL" + std::string(35, '.');
 
 std::shared_ptr<plat::Sprite> picture(const char* name) {
     auto s = std::make_shared<plat::Sprite>();
@@ -59,7 +58,7 @@ struct Menu {
     explicit Menu(const std::function<void(plat::SettingsStore&)>& prepare = {}, bool withHint = true) {
         if (prepare) prepare(t.world->settings());
         plat::World& w = *t.world;
-        dayNight = &w.createObject(kDayNight).addComponent<DayNight>();
+        dayNight = &w.createObject(names::kDayNightControl).addComponent<DayNight>();
         auto obj = [&](const char* name) { return &w.createObject(name); };
         auto text = [&](const char* name) { return &w.createObject(name).addComponent<plat::Text>(); };
         easy = obj("EASY mark");
@@ -432,9 +431,9 @@ struct Game {
         t.world->settings().setInt(keys::ReflectionLevel, reflectionLevel);
         EXPECT_TRUE(t.loadText(R"({"objects": []})", nullptr, scene));
         plat::World& w = *t.world;
-        if (withDayNight) w.createObject(kDayNight).addComponent<DayNight>();
-        const std::string canvas = "CANVAS" + std::string(20, '.');
-        liner = &w.createObject("NORVESSA.MAIN.CONTROL");
+        if (withDayNight) w.createObject(names::kDayNightControl).addComponent<DayNight>();
+        const std::string canvas = names::kControlsCanvas;
+        liner = &w.createObject(names::kNorvessaMainControl);
         linerControls = &w.createObject("Canvas (Controls)");
         linerControls->addComponent<plat::Canvas>();
         linerPanel = &w.createObject(canvas);
@@ -451,8 +450,8 @@ struct Game {
         reason->text = "Scene reason";
         reflMax = &w.createObject("REFLECTION.MAX");
         reflCam = &w.createObject("Reflection Render");
-        reflLow = &w.createObject("HullNorvess.Reflection.Control");
-        touch = &w.createObject("TOUCH CONTROLER" + std::string(37, '.'));
+        reflLow = &w.createObject(names::kHullReflectionControl);
+        touch = &w.createObject(names::kTouchControler);
         touch->setActive(false);
         tracker = &touch->addComponent<IcebergMaterialDistanceFade>();
         tracker->referenceTransform = &liner->transform();

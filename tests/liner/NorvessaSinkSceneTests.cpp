@@ -1,4 +1,5 @@
 // The free sinking scene under way: a scripted swipe on the telegraph and a held right joystick.
+#include "gameflow/SceneNames.h"
 #include "liner/SINKsplit.h"
 #include "liner/TouchSpriteRotationController.h"
 #include "liner/UserControl.h"
@@ -26,8 +27,8 @@ struct SinkScene {
         t.world->input().addSource(std::move(input));
         EXPECT_TRUE(t.world->loadScene("NorvessaSINK", &err)) << err;
     }
-    UserControl& uc() { return *t.world->find("NORVESSA.MAIN.CONTROL")->getComponent<UserControl>(); }
-    plat::Transform& ship() { return t.world->find("NORVESSA.MAIN.CONTROL")->transform(); }
+    UserControl& uc() { return *t.world->find(names::kNorvessaMainControl)->getComponent<UserControl>(); }
+    plat::Transform& ship() { return t.world->find(names::kNorvessaMainControl)->transform(); }
     void seconds(double s) { t.frames(static_cast<int>(s * 60 + 0.5)); }
 };
 
@@ -66,7 +67,7 @@ TEST(NorvessaSinkScene, SameSeedSameDump) {
 TEST(NorvessaSinkScene, WithNoInputTheLinerStrikesTheIceSplitsAndGoesUnder) {
     SinkScene s(R"({"events": []})");
     s.seconds(60);
-    plat::GameObject* model = s.t.world->find("Norvessa3");
+    plat::GameObject* model = s.t.world->find(names::kNorvessa3);
     ASSERT_TRUE(model);
     EXPECT_TRUE(s.t.log.contains("ICE COLLISION"));
     s.seconds(590);

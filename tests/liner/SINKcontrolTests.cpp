@@ -1,6 +1,7 @@
 // The sinking timeline: what the coordinator hides at the start, each stage of the 320 s chain at its time
 // (also under the time boost), the pump-failure pairs, the steam vents and the second pump prompt.
 #include "gameflow/IcebergMaterialDistanceFade.h"
+#include "gameflow/SceneNames.h"
 #include "liner/Fanrotate.h"
 #include "liner/SINKcontrol.h"
 #include "liner/SinkSpeed.h"
@@ -68,8 +69,8 @@ struct Liner {
     Liner() {
         std::string err;
         EXPECT_TRUE(t.loadText(kScene, &err, "NorvessaSINK")) << err;
-        sink = obj("Norvessa3")->getComponent<SINKcontrol>();
-        uc = obj("NORVESSA.MAIN.CONTROL")->getComponent<UserControl>();
+        sink = obj(names::kNorvessa3)->getComponent<SINKcontrol>();
+        uc = obj(names::kNorvessaMainControl)->getComponent<UserControl>();
         wheel = obj("TOUCH CONTROLER.....................................")->getComponent<TouchSpriteRotationController>();
         t.log.addListener([this](const std::string& m, const std::string&, plat::LogKind) {
             lines.emplace_back(t.world->time().time(), m);
@@ -140,20 +141,20 @@ void checkChain(Liner& l, double t0, double scale) {
     l.runUntil(at(69.95));
     EXPECT_TRUE(l.uc->enabled());
     l.runUntil(at(70.05));
-    auto* body = l.obj("NORVESSA.MAIN.CONTROL")->getComponent<plat::Rigidbody>();
+    auto* body = l.obj(names::kNorvessaMainControl)->getComponent<plat::Rigidbody>();
     EXPECT_TRUE(body->isKinematic);
     EXPECT_FALSE(body->useGravity);
-    EXPECT_FALSE(l.obj("NORVESSA.MAIN.CONTROL")->getComponent<plat::BoxCollider>()->enabled());
+    EXPECT_FALSE(l.obj(names::kNorvessaMainControl)->getComponent<plat::BoxCollider>()->enabled());
     EXPECT_FALSE(l.uc->enabled());
     EXPECT_FALSE(l.uc->SoundRepeat);
     EXPECT_TRUE(l.shown("SPLASH.activator"));
     EXPECT_FALSE(l.shown("GenrelLighting (first)"));
 
     l.runUntil(at(84.95));
-    EXPECT_FALSE(l.obj("Norvessa3")->getComponent<SinkSpeed>()->enabled());
+    EXPECT_FALSE(l.obj(names::kNorvessa3)->getComponent<SinkSpeed>()->enabled());
     l.runUntil(at(85.05));
-    EXPECT_TRUE(l.obj("Norvessa3")->getComponent<SinkSpeed>()->enabled());
-    EXPECT_TRUE(l.obj("Norvessa3")->getComponent<Fanrotate>()->enabled());
+    EXPECT_TRUE(l.obj(names::kNorvessa3)->getComponent<SinkSpeed>()->enabled());
+    EXPECT_TRUE(l.obj(names::kNorvessa3)->getComponent<Fanrotate>()->enabled());
     EXPECT_FALSE(l.shown("Hull.Wake.Main"));
     EXPECT_FALSE(l.sink->iceChecker->enabled());
     EXPECT_TRUE(l.shown("Propeller"));
@@ -213,7 +214,7 @@ TEST(SINKcontrol, TimeBoostBringsTheStagesBefore203SecondsSooner) {
     l.sink->StartSink();
     l.runUntil(t0 + 70.05);
     EXPECT_NEAR(l.t.world->time().unscaledTime() - real0, 70.0 / 1.6, 0.1);
-    EXPECT_TRUE(l.obj("NORVESSA.MAIN.CONTROL")->getComponent<plat::Rigidbody>()->isKinematic);
+    EXPECT_TRUE(l.obj(names::kNorvessaMainControl)->getComponent<plat::Rigidbody>()->isKinematic);
     l.runUntil(t0 + 203.05);
     EXPECT_FLOAT_EQ(l.t.world->time().timeScale(), 1.f);
     const double real203 = l.t.world->time().unscaledTime();

@@ -1,5 +1,6 @@
 // The stage markers: the growth table (the last writer wins), one action per marker, the night-only power
 // dips, and which lists are destroyed and which hidden.
+#include "gameflow/SceneNames.h"
 #include "liner/Fanrotate.h"
 #include "liner/SINKfast.h"
 #include "liner/SINKfast1.h"
@@ -20,8 +21,6 @@ using plat::GameObject;
 
 namespace {
 
-const std::string kDayNight = "DAY NIGHT CONTROL" + std::string(35, '.');
-
 struct Hull {
     test::GameWorld t;
     GameObject* root = nullptr;
@@ -30,7 +29,7 @@ struct Hull {
     GameObject* sea = nullptr;
 
     Hull() {
-        root = &t.world->createObject("Norvessa3");
+        root = &t.world->createObject(names::kNorvessa3);
         sink = &root->addComponent<SinkSpeed>();
         turn = &root->addComponent<Fanrotate>();
         sea = &t.world->createObject("Ocean");
@@ -63,7 +62,7 @@ class StageTable : public ::testing::TestWithParam<StageOrder> {};
 TEST_P(StageTable, TheLastMarkerToMeetTheSeaSetsTheGrowth) {
     Hull h;
     plat::Component* markers[] = {&h.marker<SINKfast1>("SINK.point.FAST1"), &h.marker<SINKfast>("SINK.point.FAST"),
-                                  &h.marker<SINKsplit>("SINK.point.SHIP---SPLIT" + std::string(17, '-'))};
+                                  &h.marker<SINKsplit>(names::kSinkShipSplit)};
     h.t.frames(1);
     for (int i : GetParam().order) h.touchSea(*markers[i]);
     EXPECT_FLOAT_EQ(h.sink->ValueSink, GetParam().sink);
@@ -143,7 +142,7 @@ TEST_P(PowerDips, OnlyAtNightWithTheHullAnimator) {
     Hull h;
     // Draws: the first dip after 3 s, the second 80 s after the first.
     h.t.world->setRandom(std::make_unique<test::ScriptedRandom>(std::vector<double>{3, 80}));
-    h.t.world->createObject(kDayNight).addComponent<DayNight>().DN = c.day;
+    h.t.world->createObject(names::kDayNightControl).addComponent<DayNight>().DN = c.day;
     plat::Animator* lights = nullptr;
     if (c.withHull) {
         lights = &h.t.world->createObject("NorvessaHULL").addComponent<plat::Animator>();

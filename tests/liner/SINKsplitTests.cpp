@@ -1,5 +1,6 @@
 // The hull split: what the first sea contact does at once, the 28 s timeline that follows, and the split
 // funnel that may already be gone.
+#include "gameflow/SceneNames.h"
 #include "liner/Fanrotate.h"
 #include "liner/SINKsplit.h"
 #include "liner/SinkSpeed.h"
@@ -87,12 +88,12 @@ struct SplitScene {
         audio->played = &played;
         t.world->setAudio(std::move(audio));
         plat::World& w = *t.world;
-        root = &w.createObject("Norvessa3");
+        root = &w.createObject(names::kNorvessa3);
         root->addComponent<SinkSpeed>();
         root->addComponent<Fanrotate>();
-        dayNight = &w.createObject("DAY NIGHT CONTROL" + std::string(35, '.')).addComponent<DayNight>();
+        dayNight = &w.createObject(names::kDayNightControl).addComponent<DayNight>();
         hullAnim = &w.createObject("NorvessaHULL").addComponent<plat::Animator>();
-        reflection = &animatorWith(w.createObject("HullNorvess.Reflection.Control"), {"ReflectionFade"});
+        reflection = &animatorWith(w.createObject(names::kHullReflectionControl), {"ReflectionFade"});
         flag = &animatorWith(w.createObject("Flag"), {"FLAG_TurnSink"});
         reflectionCam = &w.createObject("Reflection Render");
         splash = &w.createObject("MASIVE SPLASH HOLDER");
@@ -119,7 +120,7 @@ struct SplitScene {
         shown = &w.createObject("Broken deck");
 
         // The marker is built hidden so that its fields are in place when it wakes.
-        GameObject& m = w.createObject("SINK.point.SHIP---SPLIT" + std::string(17, '-'), &root->transform());
+        GameObject& m = w.createObject(names::kSinkShipSplit, &root->transform());
         m.setActive(false);
         m.addComponent<plat::MeshRenderer>();
         split = &m.addComponent<SINKsplit>();

@@ -1,5 +1,6 @@
 // Ship power: the sea contact, the power failure by day and by night, the iceberg flicker, the day and night
 // switches, and the optional parts the switches skip.
+#include "gameflow/SceneNames.h"
 #include "liner/LightsPort.h"
 #include "liner/ShipPower.h"
 #include "platform/Audio.h"
@@ -44,7 +45,7 @@ struct Ship {
 
     explicit Ship(bool night) {
         plat::World& w = *t.world;
-        dn = &w.createObject("DAY NIGHT CONTROL" + std::string(35, '.')).addComponent<DayNight>();
+        dn = &w.createObject(names::kDayNightControl).addComponent<DayNight>();
         dn->DN = !night;
         front = renderer("Front", {hull, oldWindows});
         lower = renderer("FrontLower", {hull});
@@ -64,7 +65,7 @@ struct Ship {
         w.createObject("ELECTRICS-SHORT").addComponent<RandomEnable>();
         sea = &w.createObject("Ocean");
         sea->setTag("OceanSurface");
-        GameObject& marker = w.createObject("SINK.point.POWER.OUT");
+        GameObject& marker = w.createObject(names::kSinkPowerOut);
         marker.addComponent<MeshRenderer>();
         power = &marker.addComponent<ShipPower>();
         power->FrontShip = front;

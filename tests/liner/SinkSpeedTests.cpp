@@ -1,5 +1,6 @@
 // The sink and pitch motions: starting values at the first switch-on, growth per step, and the scene-placed
 // members of the family (single dip, bobbing sequence, forward drift, down-axis turn).
+#include "gameflow/SceneNames.h"
 #include "liner/Fanrotate.h"
 #include "liner/FanrotateNeg.h"
 #include "liner/SinkSpeed.h"
@@ -26,7 +27,7 @@ struct Liner {
 
     Liner() {
         // The scene holds both switched off until the hull takes on water.
-        root = &t.world->createObject("Norvessa3");
+        root = &t.world->createObject(names::kNorvessa3);
         root->setActive(false);
         sink = &root->addComponent<SinkSpeed>();
         turn = &root->addComponent<Fanrotate>();

@@ -1,4 +1,5 @@
 // The ship controller: power value per order, turn model, thrust cadence, order table and sound loops.
+#include "gameflow/SceneNames.h"
 #include "liner/UserControl.h"
 #include "platform/GameObject.h"
 #include "platform/Joystick.h"
@@ -24,7 +25,7 @@ struct Ship {
     Ship() {
         left = &t.world->createObject("Variable Joystick Left").addComponent<plat::Joystick>();
         right = &t.world->createObject("Variable Joystick Right").addComponent<plat::Joystick>();
-        obj = &t.world->createObject("NORVESSA.MAIN.CONTROL");
+        obj = &t.world->createObject(names::kNorvessaMainControl);
         body = &obj->addComponent<plat::Rigidbody>();
         uc = &obj->addComponent<UserControl>();
     }

@@ -2,6 +2,7 @@
 #include "support/TestWorld.h"
 
 #include "platform/Dump.h"
+#include "platform/PlatformTypes.h"
 #include "platform/SceneFormat.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,7 @@ class SceneLoaderRefuses : public ::testing::TestWithParam<BadScene> {};
 
 TEST_P(SceneLoaderRefuses, WithOneErrorNamingTheFileAndThePlace) {
     TestWorld t;
+    plat::registerPlatformTypes(t.types, t.world->sceneLibrary().decoders());
     ASSERT_TRUE(t.loadText(R"({"objects": [{"name": "Before", "components": [{"type": "Probe"}]}]})", nullptr, "Good"));
     t.log.clearRecorded();
     std::string err;
@@ -104,7 +106,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "nested too deep"},
         BadScene{"duplicate id", R"({"objects": [{"name": "A", "id": "a"}, {"name": "B", "id": "a"}]})", "used twice"},
         BadScene{"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", "/objects/0/layer"},
-        BadScene{"missing file include", R"({"include": ["nothere.json"], "objects": []})", "/include/0: cannot read"}),
+        BadScene{"missing file include", R"({"include": ["nothere.json"], "objects": []})", "/include/0: cannot read"},
+        BadScene{"button operation unknown",
+                 R"({"objects": [{"name": "P", "components": [{"type": "Probe", "id": "p"}]},
+                                 {"name": "Go", "components": [{"type": "Button", "fields": {
+                                   "clickTargets": ["p", "p"], "clickOperations": ["Bump", "Bmup"]}}]}]})",
+                 "/objects/1/components/0/fields/clickOperations/1: Probe on 'P' has no operation 'Bmup'"},
+        BadScene{"button operation unknown in a template",
+                 R"({"templates": [{"name": "T", "components": [{"type": "Probe", "id": "p"},
+                     {"type": "Button", "fields": {"clickTargets": ["p"], "clickOperations": ["Nope"]}}]}],
+                     "objects": []})",
+                 "/templates/0/components/1/fields/clickOperations/0: Probe on 'T' has no operation 'Nope'"},
+        BadScene{"button binding without a name",
+                 R"({"objects": [{"name": "Go", "id": "go", "components": [{"type": "Button", "fields": {
+                                   "clickTargets": ["go"], "clickOperations": [""]}}]}]})",
+                 "clickOperations/0: binding 0 names no operation"},
+        BadScene{"animation event without a receiver",
+                 R"({"assets": [{"name": "Wave", "type": "animation", "length": 1, "curves": [],
+                                 "events": [{"time": 0.5, "op": "Bump"}, {"time": 0.7, "op": "Wave"}]}],
+                     "objects": [{"name": "Flag", "components": [{"type": "Probe"},
+                                  {"type": "Animator", "fields": {"clips": ["Wave"]}}]}]})",
+                 "/objects/0/components/1: the event 'Wave' of the clip 'Wave' has no receiver on 'Flag'"}),
     [](const auto& info) {
         std::string n = info.param.label;
         for (char& c : n)

@@ -1,6 +1,7 @@
 // The look switch: the render settings by scene, day flag and sunset flag; objects and tints per look; the
 // funnel sets; the split latch that leaves ship power and port lights alone; the port-light switch.
 #include "gameflow/IcebergMaterialDistanceFade.h"
+#include "gameflow/SceneNames.h"
 #include "liner/LightsPort.h"
 #include "liner/ShipPower.h"
 #include "platform/Color.h"
@@ -57,13 +58,13 @@ struct Looks {
         port = &portObj.addComponent<LightsPort>();
         port->LightOn = std::make_shared<plat::Sprite>();
         port->LightOff = std::make_shared<plat::Sprite>();
-        GameObject& marker = w.createObject("SINK.point.POWER.OUT");
+        GameObject& marker = w.createObject(names::kSinkPowerOut);
         power = &marker.addComponent<ShipPower>();
         power->FrontShip = windows;
         power->LightsON = lightsOn;
         power->LightsOFF = lightsOff;
         tracker = &w.createObject("TOUCH").addComponent<IcebergMaterialDistanceFade>();
-        GameObject& holder = w.createObject("DAY NIGHT CONTROL" + std::string(35, '.'));
+        GameObject& holder = w.createObject(names::kDayNightControl);
         dn = &holder.addComponent<DayNight>();
         dn->ShipPower = &marker;
         dn->ICEcolour = &tracker->gameObject();
