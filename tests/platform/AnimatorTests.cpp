@@ -140,6 +140,7 @@ TEST_F(AnimatorTest, EventsCallOperationsEachPassAndActiveFlagsFollowTheClip) {
 }
 
 TEST_F(AnimatorTest, EventWithoutReceiverIsLogged) {
+    t.watch.allow("has no receiver");
     hull->getComponent<test::Probe>()->setEnabled(false); // disabled components still receive events
     anim->play("Blink");
     anim->update(0.3f);
@@ -185,6 +186,7 @@ TEST_F(AnimatorTest, CopiesStartFromTheDefaultState) {
 
 TEST(AnimatorScene, BadDeclarationsAreRefused) {
     test::TestWorld t;
+    t.watch.allow("Scene refused");
     plat::registerEffectsTypes(t.types, t.world->sceneLibrary().decoders());
     struct Case {
         const char* asset;

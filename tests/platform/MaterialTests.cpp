@@ -159,6 +159,7 @@ TEST(MaterialDecl, BadDeclarationsAreRefusedWithThePlace) {
     };
     for (const Case& c : cases) {
         test::TestWorld t;
+        t.watch.allow("Scene refused");
         plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
         std::string err;
         EXPECT_FALSE(t.loadText(std::string(R"({"assets": [)") + c.asset + "]}", &err)) << c.asset;

@@ -70,6 +70,7 @@ class SceneLoaderRefuses : public ::testing::TestWithParam<BadScene> {};
 
 TEST_P(SceneLoaderRefuses, WithOneErrorNamingTheFileAndThePlace) {
     TestWorld t;
+    t.watch.allow("Scene refused");
     plat::registerPlatformTypes(t.types, t.world->sceneLibrary().decoders());
     ASSERT_TRUE(t.loadText(R"({"objects": [{"name": "Before", "components": [{"type": "Probe"}]}]})", nullptr, "Good"));
     t.log.clearRecorded();
@@ -136,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SceneLoader, MissingFileIsRefused) {
     TestWorld t;
+    t.watch.allow("Scene refused");
     std::string err;
     EXPECT_FALSE(t.world->loadScene("/nonexistent/Nowhere.json", &err));
     EXPECT_NE(err.find("Nowhere.json"), std::string::npos);

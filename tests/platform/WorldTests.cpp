@@ -306,6 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, WaitTiming,
                          timingName);
 
 TEST_F(WorldTest, RepeatingCallsAndCancel) {
+    t.watch.allow("has no operation 'Nope'");
     GameObject& o = make("O");
     auto& p = o.addComponent<Probe>();
     p.callRepeating("Bump", 0.5, 0.25);
@@ -340,6 +341,7 @@ TEST_F(WorldTest, TimeInsidePhysicsStepsIsTheStepsOwn) {
 }
 
 TEST_F(WorldTest, HookExceptionsAreLoggedAndTheFrameGoesOn) {
+    t.watch.allow("Thrower: boom");
     t.types.add<Thrower>();
     make("A").addComponent<Thrower>();
     make("B").addComponent<Probe>();
