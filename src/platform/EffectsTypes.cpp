@@ -3,6 +3,7 @@
 #include "platform/Animator.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
+#include "platform/DataPaths.h"
 #include "platform/ParticleSystem.h"
 #include "platform/PlatformTypes.h"
 #include "platform/SceneFormat.h"
@@ -60,7 +61,7 @@ std::shared_ptr<Asset> decodeSound(const Json& d, const std::string& folder, std
         }
         fs::path file = d["file"].get<std::string>();
         std::vector<fs::path> tries = {file};
-        if (file.is_relative()) tries = {fs::path(folder) / file, fs::path(NV_SOURCE_DIR) / file};
+        if (file.is_relative()) tries = {fs::path(folder) / file, fs::path(dataRoot()) / file};
         for (const fs::path& p : tries)
             if (fs::exists(p)) return loadWav(p.string(), error);
         error = "sound file '" + file.string() + "' not found";

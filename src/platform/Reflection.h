@@ -40,8 +40,8 @@ class Component;
 
 // ---- field kinds and traits --------------------------------------------------------------------------
 
-enum class FieldKind { Bool, Int, Float, Double, String, Vec2, Vec3, Vec4, Color, Quat, Curve, Enum,
-                       ObjectRef, TransformRef, ComponentRef, Asset, List };
+enum class FieldKind { Bool, Int, Float, Double, String, Vector2, Vector3, Vector4, Color, Rotation, Curve, Enum,
+                       GameObjectRef, TransformRef, ComponentRef, Asset, List };
 
 /// How one value (a field, or an element of a list field) is read and written through an untyped address.
 struct ValueType {
@@ -90,13 +90,13 @@ ValueType valueTypeOf(std::vector<std::string> enumNames = {}) {
     else if constexpr (std::is_same_v<T, float>) v.kind = FieldKind::Float;
     else if constexpr (std::is_same_v<T, double>) v.kind = FieldKind::Double;
     else if constexpr (std::is_same_v<T, std::string>) v.kind = FieldKind::String;
-    else if constexpr (std::is_same_v<T, Vec2>) v.kind = FieldKind::Vec2;
-    else if constexpr (std::is_same_v<T, Vec3>) v.kind = FieldKind::Vec3;
-    else if constexpr (std::is_same_v<T, Vec4>) v.kind = FieldKind::Vec4;
+    else if constexpr (std::is_same_v<T, Vec2>) v.kind = FieldKind::Vector2;
+    else if constexpr (std::is_same_v<T, Vec3>) v.kind = FieldKind::Vector3;
+    else if constexpr (std::is_same_v<T, Vec4>) v.kind = FieldKind::Vector4;
     else if constexpr (std::is_same_v<T, Color>) v.kind = FieldKind::Color;
-    else if constexpr (std::is_same_v<T, Quat>) v.kind = FieldKind::Quat;
+    else if constexpr (std::is_same_v<T, Quat>) v.kind = FieldKind::Rotation;
     else if constexpr (std::is_same_v<T, Curve>) v.kind = FieldKind::Curve;
-    else if constexpr (std::is_same_v<T, Ref<GameObject>>) v.kind = FieldKind::ObjectRef;
+    else if constexpr (std::is_same_v<T, Ref<GameObject>>) v.kind = FieldKind::GameObjectRef;
     else if constexpr (std::is_same_v<T, Ref<Transform>>) v.kind = FieldKind::TransformRef;
     else if constexpr (IsRef<T>::value) {
         using C = typename IsRef<T>::target;

@@ -3,6 +3,7 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/DataPaths.h"
 #include "platform/Image.h"
 #include "platform/InputField.h"
 #include "platform/Joystick.h"
@@ -39,11 +40,11 @@ template <class T> bool readAs(const Json& j, T& out, const std::string& where, 
     return err.empty();
 }
 
-/// A file next to the scene, else under the project's folder.
+/// A file next to the scene, else under the game's data folder.
 bool findFile(const std::string& name, const std::string& folder, std::string& out, std::string& error) {
     fs::path file = name;
     std::vector<fs::path> tries = {file};
-    if (file.is_relative()) tries = {fs::path(folder) / file, fs::path(NV_SOURCE_DIR) / file};
+    if (file.is_relative()) tries = {fs::path(folder) / file, fs::path(dataRoot()) / file};
     for (const fs::path& p : tries)
         if (fs::exists(p)) return out = p.string(), true;
     error = "file '" + name + "' not found";

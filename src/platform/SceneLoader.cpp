@@ -5,6 +5,7 @@
 // the file and the place in it.
 #include "platform/Animator.h"
 #include "platform/Button.h"
+#include "platform/DataPaths.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SceneFormat.h"
@@ -27,7 +28,10 @@ namespace fs = std::filesystem;
 SceneLibrary::SceneLibrary(std::string folder) : folder_(std::move(folder)), decoders_(std::make_unique<AssetDecoders>()) {}
 SceneLibrary::~SceneLibrary() = default;
 
-std::string SceneLibrary::defaultFolder() { return std::string(NV_SOURCE_DIR) + "/scenes"; }
+std::string SceneLibrary::defaultFolder() {
+    std::string root = dataRoot();
+    return root.empty() ? std::string("scenes") : root + "/scenes";
+}
 
 std::string SceneLibrary::resolve(std::string_view nameOrPath) const {
     std::string s(nameOrPath);
@@ -473,7 +477,7 @@ private:
             }
         }
         switch (type.kind) {
-        case FieldKind::ObjectRef:
+        case FieldKind::GameObjectRef:
             if (!obj) obj = &comp->gameObject();
             *static_cast<Ref<GameObject>*>(slot) = Ref<GameObject>(obj);
             return "";

@@ -69,15 +69,15 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
         if (!v.is_string()) return bad("expected text");
         *static_cast<std::string*>(slot) = v.get<std::string>();
         return "";
-    case FieldKind::Vec2:
+    case FieldKind::Vector2:
         if (!numbers(v, 2)) return bad("expected [x, y]");
         *static_cast<Vec2*>(slot) = {v[0].get<float>(), v[1].get<float>()};
         return "";
-    case FieldKind::Vec3:
+    case FieldKind::Vector3:
         if (!numbers(v, 3)) return bad("expected [x, y, z]");
         *static_cast<Vec3*>(slot) = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
         return "";
-    case FieldKind::Vec4:
+    case FieldKind::Vector4:
         if (!numbers(v, 4)) return bad("expected [x, y, z, w]");
         *static_cast<Vec4*>(slot) = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
         return "";
@@ -95,7 +95,7 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
         *static_cast<Color*>(slot) = c;
         return "";
     }
-    case FieldKind::Quat:
+    case FieldKind::Rotation:
         if (!numbers(v, 3)) return bad("expected Euler angles [x, y, z] in degrees");
         *static_cast<Quat*>(slot) = quatFromEuler({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
         return "";
@@ -118,7 +118,7 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
         for (auto& n : type.enumNames) names += (names.empty() ? "" : ", ") + n;
         return bad("expected one of: " + names);
     }
-    case FieldKind::ObjectRef:
+    case FieldKind::GameObjectRef:
     case FieldKind::TransformRef:
     case FieldKind::ComponentRef: {
         if (v.is_null()) return "";
@@ -173,14 +173,14 @@ Json writeValue(const ValueType& type, const void* slot) {
     case FieldKind::Float: return *static_cast<const float*>(slot);
     case FieldKind::Double: return *static_cast<const double*>(slot);
     case FieldKind::String: return *static_cast<const std::string*>(slot);
-    case FieldKind::Vec2: return vec(&static_cast<const Vec2*>(slot)->x, 2);
-    case FieldKind::Vec3: return vec(&static_cast<const Vec3*>(slot)->x, 3);
-    case FieldKind::Vec4: return vec(&static_cast<const Vec4*>(slot)->x, 4);
+    case FieldKind::Vector2: return vec(&static_cast<const Vec2*>(slot)->x, 2);
+    case FieldKind::Vector3: return vec(&static_cast<const Vec3*>(slot)->x, 3);
+    case FieldKind::Vector4: return vec(&static_cast<const Vec4*>(slot)->x, 4);
     case FieldKind::Color: {
         const Color& c = *static_cast<const Color*>(slot);
         return Json::array({c.r, c.g, c.b, c.a});
     }
-    case FieldKind::Quat: {
+    case FieldKind::Rotation: {
         Vec3 e = eulerFromQuat(*static_cast<const Quat*>(slot));
         return vec(&e.x, 3);
     }
@@ -194,7 +194,7 @@ Json writeValue(const ValueType& type, const void* slot) {
         if (i >= 0 && static_cast<std::size_t>(i) < type.enumNames.size()) return type.enumNames[static_cast<std::size_t>(i)];
         return i;
     }
-    case FieldKind::ObjectRef: {
+    case FieldKind::GameObjectRef: {
         GameObject* o = static_cast<const Ref<GameObject>*>(slot)->get();
         return o ? Json(o->path()) : Json(nullptr);
     }

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MilesCase{"half_up_to_even", 0.5f, 0.25f, 0.8f, "0.3", true, true},
                       MilesCase{"lock_opens_at_90", 90.f, 0.f, 90.f, "30.0", false, false},
                       MilesCase{"lock_stays_at_89_9", 89.9f, 0.f, 89.9f, "30.0", false, true}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& c) { return std::string(c.param.label); });
 
 TEST(MenuNorvessa, WithoutAStartHintAnExperiencedPlayerIsFine) {
     Menu m(
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CycleCase{"people_0", 2, 0, "MED", 1, true, false, false},
                       CycleCase{"people_1", 2, 1, "MAX", 2, true, true, false},
                       CycleCase{"people_2", 2, 2, "LOW", 0, false, false, false}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& c) { return std::string(c.param.label); });
 
 TEST(MenuNorvessa, ReflectionButtonFromMaxGoesOffThenLow) {
     Menu m([](plat::SettingsStore& s) { storeLevels(s, 2, 2, 2); });
@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoaderCase{"mines", &MenuNorvessa::LoadLevelIce1fenmara, "NorvessaICE1fenmarra", 2, true},
                       LoaderCase{"sister_liner", &MenuNorvessa::LoadLevelIce1fenmara2, "NorvessaICE1fenmarra2", 2,
                                  true}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& c) { return std::string(c.param.label); });
 
 TEST(MenuNorvessa, PortLightsOneSecondAfterWaking) {
     Menu m([](plat::SettingsStore& s) { storeLevels(s, 1, 2, 2); });

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ICEhitRunEnd,
                          ::testing::Values(RunEndCase{"NorvessaICE2pack", true, false},
                                            RunEndCase{"NorvessaICE1", false, true},
                                            RunEndCase{"NorvessaSINK", false, false}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& c) { return std::string(c.param.scene); });
 
 TEST(ICEhit, ScoreScreenReturnsToTheMenuOneGameSecondLater) {
     Bow b("NorvessaICE2pack");

@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PumpCase{"four", {"Pump 1", "Pump 2", "Pump 3", "Pump 4"},
                                {{"Pump 1", "Pump 2"}, {"Pump 3", "Pump 4"}}},
                       PumpCase{"empty_entry_skipped", {"Pump 1", "", "Pump 3"}, {{"Pump 1"}, {"Pump 3"}}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& c) { return std::string(c.param.label); });
 
 TEST(SINKcontrol, SteamVentsOpenOneByOneAfterTheirLongWait) {
     Liner l;

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StageOrder{"split_lowers_the_turn", {0, 1, 2}, 1.9e-6f, 4e-5f},
                       StageOrder{"first_after_fast", {1, 0}, 7.4e-8f, 1e-5f},
                       StageOrder{"fast_after_split", {2, 1}, 4.3e-7f, 5.6e-5f}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& c) { return std::string(c.param.label); });
 
 TEST(SINKfast1, ActsOnceAndOnlyOnTheSea) {
     Hull h;
@@ -176,7 +176,7 @@ TEST_P(PowerDips, OnlyAtNightWithTheHullAnimator) {
 INSTANTIATE_TEST_SUITE_P(Markers, PowerDips,
                          ::testing::Values(DipCase{"night", false, true, true}, DipCase{"day", true, true, false},
                                            DipCase{"night_without_hull", false, false, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& c) { return std::string(c.param.label); });
 
 TEST(SINKfast1, WithoutTheLinerRootLogsAndSkips) {
     test::GameWorld t;

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"idle_from_below", 1, -100.f, 1.f, -99.9f},
                       OrderCase{"idle_from_above", 1, 0.f, 1.f, -0.1f},
                       OrderCase{"unknown_order_keeps", 7, -123.f, 1.f, -123.f}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& c) { return std::string(c.param.label); });
 
 TEST(UserControl, TurnGrowsToTheCapAndDecaysOnlyWithBothSticksCentred) {
     Ship s;

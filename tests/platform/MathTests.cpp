@@ -229,8 +229,8 @@ TEST_P(MathBlend, TakesTheShorterWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SlerpAndNlerp, MathBlend, testing::Values<Blend>(&slerp, &nlerp),
-                         [](const testing::TestParamInfo<Blend>& info) {
-                             return std::string(info.param == &slerp ? "slerp" : "nlerp");
+                         [](const testing::TestParamInfo<Blend>& c) {
+                             return std::string(c.param == &slerp ? "slerp" : "nlerp");
                          });
 
 TEST(MathRotation, SlerpKeepsEvenAngularSpeed) {

@@ -128,10 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "objects": [{"name": "Flag", "components": [{"type": "Probe"},
                                   {"type": "Animator", "fields": {"clips": ["Wave"]}}]}]})",
                  "/objects/0/components/1: the event 'Wave' of the clip 'Wave' has no receiver on 'Flag'"}),
-    [](const auto& info) {
-        std::string n = info.param.label;
-        for (char& c : n)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    [](const auto& c) {
+        std::string n = c.param.label;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
 

@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"band10_at_650", 650.f, {40, 1, 5, 0, 2, 2}, {"SmokePuffsEnd@Outfar"}, 0},
         BandCase{"band11_at_695", 695.f, {40, 1}, {}, 0},
         BandCase{"blast_above_695", 695.01f, {40, 1, 0}, {"ShockWave@FinalBlastPoint"}, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& c) { return std::string(c.param.label); });
 
 TEST(VolcanoControl, BandOfSplitsAtTheBoundaries) {
     struct Case {

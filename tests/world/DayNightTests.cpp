@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "#744244", 1.2f},
         LookCase{"sister_liner_in_ice_field", "NorvessaICE1fenmarra", false, true, true, false, false, true, "#FFA54C",
                  "#744244", 1.2f}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& c) { return std::string(c.param.label); });
 
 TEST(DayNight, TwoCallsShowTheOppositeLookAndThenTheFirstAgain) {
     Looks l;
