@@ -26,10 +26,8 @@ void Boundry::onCollisionEnter(const Contact& contact) {
     Once = false;
     if (!contact.compareTag("Untagged")) return;
     GameObject* root = find(names::kNorvessa3);
-    if (auto* sink = root ? root->getComponent<SINKcontrol>() : nullptr)
-        sink->StartSink();
-    else
-        log().warning("Boundry: \"Norvessa3\" with its SINKcontrol not found; the sinking does not start");
+    if (auto* sink = root ? root->getComponent<SINKcontrol>() : nullptr) sink->StartSink();
+    else log().warning("Boundry: \"Norvessa3\" with its SINKcontrol not found; the sinking does not start");
     GameObject* bow = find(names::kHullFrontCollider);
     const ICEhit* hit = bow ? bow->getComponent<ICEhit>() : nullptr;
     if (hit && hit->PACKICElevel) callLater(&Boundry::ScoreScreen, 2.5);

@@ -12,10 +12,10 @@ class IcebergMaterialDistanceFade : public plat::Component {
 public:
     static constexpr const char* kTypeName = "IcebergMaterialDistanceFade";
 
-    bool DN = false; ///< the day look is shown (written by the day/night controller)
+    bool DN = false;                                ///< the day look is shown (written by the day/night controller)
     plat::Ref<plat::Transform> referenceTransform;  ///< the ship that is tracked
     plat::Ref<plat::Transform> referenceTransform2; ///< the rescue ship
-    plat::Ref<plat::GameObject> ScoreCanvas;         ///< the score screen, hidden until a run ends
+    plat::Ref<plat::GameObject> ScoreCanvas;        ///< the score screen, hidden until a run ends
 
     NV_FIELDS(DN, referenceTransform, referenceTransform2, ScoreCanvas)
     NV_OPS(ResetTimer)

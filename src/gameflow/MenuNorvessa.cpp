@@ -35,7 +35,6 @@ void setText(const Ref<Text>& t, std::string s) {
     if (Text* x = t.get()) x->setText(std::move(s));
 }
 
-
 } // namespace
 
 // ---- set-up ----------------------------------------------------------------------------------------------
@@ -193,8 +192,7 @@ void MenuNorvessa::ChangeTimeOfDay() {
         setIcons(DayIcon);
         s.setString(keys::TimeOfDay, keys::Day);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -230,8 +228,7 @@ void MenuNorvessa::showReflectionLevel(int level) {
         show(RflectionMAX, true);
         show(RflectionIMAGE, true);
         break;
-    default:
-        return;
+    default: return;
     }
     ReflectionLevel = level;
 }
@@ -256,8 +253,7 @@ void MenuNorvessa::showShadowLevel(int level) {
         show(ShadowMAX, true);
         renderer().quality().shadows = ShadowQuality::All;
         break;
-    default:
-        return;
+    default: return;
     }
     ShadowLevel = level;
 }
@@ -279,8 +275,7 @@ void MenuNorvessa::showPeopleLevel(int level) {
         show(PeopleLOW, true);
         show(PeopleMAX, true);
         break;
-    default:
-        return;
+    default: return;
     }
     PeopleLevel = level;
 }
@@ -385,15 +380,14 @@ void MenuNorvessa::YouTubeL() { app().openUrl(settings().getString(kVideoChannel
 
 void MenuNorvessa::MissionFailed() {
     GameObject* holder = DayNightControl.get();
-    if (ViewControls* views = holder ? holder->getComponent<ViewControls>() : nullptr)
-        views->TOPdownView();
-    else
-        log().warning("MenuNorvessa: no view controller, the mission-failed view stays as it is");
+    if (ViewControls* views = holder ? holder->getComponent<ViewControls>() : nullptr) views->TOPdownView();
+    else log().warning("MenuNorvessa: no view controller, the mission-failed view stays as it is");
     time().setTimeScale(0.01f);
     show(MissionFAILED, true);
     GameObject* info = find("MissionFailedInfo");
     MissionFAILEDreasonText = info ? info->getComponent<Text>() : nullptr;
-    if (activeSceneName() == names::kNorvessaIce1) setText(MissionFAILEDreasonText, "Captain! You hit a large iceberg!");
+    if (activeSceneName() == names::kNorvessaIce1)
+        setText(MissionFAILEDreasonText, "Captain! You hit a large iceberg!");
 }
 
 void MenuNorvessa::LoadRescueMission() {

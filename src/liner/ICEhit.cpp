@@ -41,7 +41,6 @@ float smooth01(float x) {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-
 } // namespace
 
 void ICEhit::onCreate() {

@@ -1,6 +1,7 @@
 // The liner: the component classes of this folder, by name, for the scene loader.
 #include "liner/LinerTypes.h"
 
+#include "gameflow/IcebergMaterialDistanceFade.h"
 #include "liner/CrumpleHit.h"
 #include "liner/Fanrotate.h"
 #include "liner/FanrotateNeg.h"
@@ -22,10 +23,9 @@
 #include "liner/UserControl.h"
 #include "liner/ViewControls.h"
 #include "liner/WaterPump.h"
-#include "gameflow/IcebergMaterialDistanceFade.h"
 #include "platform/Components.h"
-#include "volcano/LensFlare.h"
 #include "platform/Reflection.h"
+#include "volcano/LensFlare.h"
 
 void registerLinerTypes(plat::TypeRegistry& types) {
     types.add<UserControl>();

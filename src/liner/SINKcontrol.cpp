@@ -27,7 +27,6 @@ using namespace plat;
 
 namespace {
 
-
 template <class T> T* componentOf(const Ref<GameObject>& o) {
     GameObject* g = o.get();
     return g ? g->getComponent<T>() : nullptr;

@@ -19,7 +19,6 @@ using namespace plat;
 
 namespace {
 
-
 void setFirst(const Ref<MeshRenderer>& r, const ShipPower::MaterialPtr& m) {
     if (MeshRenderer* mr = r.get(); mr && m) mr->setSharedMaterial(m);
 }
@@ -113,7 +112,8 @@ void ShipPower::ElectronicDelay() {
 Sequence ShipPower::RandomLightFlicker() {
     if (LightsOffAndOn.empty()) co_return;
     for (float elapsed = 0.f; elapsed < flickerDuration;) {
-        const auto& m = LightsOffAndOn[static_cast<std::size_t>(random().range(0, static_cast<int>(LightsOffAndOn.size())))];
+        const auto& m =
+            LightsOffAndOn[static_cast<std::size_t>(random().range(0, static_cast<int>(LightsOffAndOn.size())))];
         if (FrontShip) setWindowMaterial(m);
         const bool lit = random().value() > 0.5f;
         for (auto& p : portLights) show(p, lit);
@@ -152,7 +152,8 @@ void ShipPower::PowerOutIce() {
 Sequence ShipPower::RandomLightFlickerICE() {
     if (LightsOffAndOn.empty()) co_return;
     for (float elapsed = 0.f; elapsed < flickerDuration / 3.f;) {
-        const auto& m = LightsOffAndOn[static_cast<std::size_t>(random().range(0, static_cast<int>(LightsOffAndOn.size())))];
+        const auto& m =
+            LightsOffAndOn[static_cast<std::size_t>(random().range(0, static_cast<int>(LightsOffAndOn.size())))];
         if (FrontShip) {
             std::vector<MaterialPtr> list;
             if (slotOne(FrontShip.get(), m, list)) {

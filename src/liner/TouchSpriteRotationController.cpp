@@ -224,7 +224,8 @@ Sequence Self::pumpStartRoutine() {
     std::vector<Ref<GameObject>> pumps;
     for (GameObject* o : findAllWithTag("WaterPump")) pumps.emplace_back(o);
     const int n = static_cast<int>(pumps.size());
-    for (int i = 0; i < n; ++i) std::swap(pumps[static_cast<std::size_t>(i)], pumps[static_cast<std::size_t>(random().range(i, n))]);
+    for (int i = 0; i < n; ++i)
+        std::swap(pumps[static_cast<std::size_t>(i)], pumps[static_cast<std::size_t>(random().range(i, n))]);
     for (auto& p : pumps) {
         if (GameObject* o = p.get())
             if (auto* pump = o->getComponent<WaterPump>()) pump->StartPump();

@@ -30,7 +30,9 @@ constexpr std::string_view kBaseColor = "_BaseColor", kColor = "_Color", kBaseMa
 
 void MaterialPropertyBlock::setColor(std::string_view name, Color c) { setIn(colors_, name, c); }
 void MaterialPropertyBlock::setFloat(std::string_view name, float v) { setIn(floats_, name, v); }
-void MaterialPropertyBlock::setTexture(std::string_view name, std::shared_ptr<Texture> t) { setIn(textures_, name, std::move(t)); }
+void MaterialPropertyBlock::setTexture(std::string_view name, std::shared_ptr<Texture> t) {
+    setIn(textures_, name, std::move(t));
+}
 std::optional<Color> MaterialPropertyBlock::color(std::string_view name) const {
     const Color* c = findIn(colors_, name);
     return c ? std::optional<Color>(*c) : std::nullopt;
@@ -73,7 +75,9 @@ float Material::getFloat(std::string_view property, float fallback) const {
 }
 bool Material::hasFloat(std::string_view property) const { return findIn(floats_, property) != nullptr; }
 
-void Material::setTexture(std::string_view property, std::shared_ptr<Texture> t) { setIn(textures_, property, std::move(t)), ++version_; }
+void Material::setTexture(std::string_view property, std::shared_ptr<Texture> t) {
+    setIn(textures_, property, std::move(t)), ++version_;
+}
 std::shared_ptr<Texture> Material::getTexture(std::string_view property) const {
     const auto* t = findIn(textures_, property);
     return t ? *t : nullptr;

@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 
 // ---- the library ----------------------------------------------------------------------------------------
 
-SceneLibrary::SceneLibrary(std::string folder) : folder_(std::move(folder)), decoders_(std::make_unique<AssetDecoders>()) {}
+SceneLibrary::SceneLibrary(std::string folder)
+    : folder_(std::move(folder)), decoders_(std::make_unique<AssetDecoders>()) {}
 SceneLibrary::~SceneLibrary() = default;
 
 std::string SceneLibrary::defaultFolder() {
@@ -165,7 +166,8 @@ private:
                 if (!inc[i].is_string()) fail(file, "/include/" + std::to_string(i), "expected a file name");
                 std::string path = (fs::path(folder) / inc[i].get<std::string>()).lexically_normal().string();
                 if (!included_.insert(path).second) continue;
-                if (!fs::is_regular_file(path)) fail(file, "/include/" + std::to_string(i), "cannot read '" + path + "'");
+                if (!fs::is_regular_file(path))
+                    fail(file, "/include/" + std::to_string(i), "cannot read '" + path + "'");
                 Json sub = readJsonFile(path);
                 if (!sub.is_object()) fail(path, "", "an included file holds one JSON object");
                 checkKeys(sub, path, "", {"include", "assets", "templates"});
@@ -192,7 +194,8 @@ private:
     }
 
     void readAsset(const Json& a, const std::string& file, const std::string& where, const std::string& folder) {
-        if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !a.contains("type") || !a["type"].is_string())
+        if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !a.contains("type") ||
+            !a["type"].is_string())
             fail(file, where, "an asset needs a \"name\" and a \"type\"");
         std::string name = a["name"].get<std::string>();
         std::string type = a["type"].get<std::string>();
@@ -234,9 +237,9 @@ private:
             applyObjectKeys(*o, j, file, where, scope, depth, /*instance=*/true);
             if (j.contains("set")) applyOverrides(*o, j["set"], file, where + "/set", scope);
         } else {
-            checkKeys(j, file, where,
-                      {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components",
-                       "children"});
+            checkKeys(
+                j, file, where,
+                {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
             if (!j.contains("name") || !j["name"].is_string()) fail(file, where, "an object needs a \"name\"");
             o = &world_.createDetached(j["name"].get<std::string>());
             applyObjectKeys(*o, j, file, where, scope, depth, false);
@@ -253,7 +256,8 @@ private:
         if (j.contains("id")) {
             if (!j["id"].is_string()) fail(file, where + "/id", "expected text");
             std::string id = j["id"].get<std::string>();
-            if (scope.objects.count(id) || scope.components.count(id)) fail(file, where + "/id", "id '" + id + "' is used twice");
+            if (scope.objects.count(id) || scope.components.count(id))
+                fail(file, where + "/id", "id '" + id + "' is used twice");
             scope.objects[id] = &o;
         }
         if (j.contains("tag")) {
@@ -270,7 +274,8 @@ private:
             o.setActive(j["active"].get<bool>()); // detached: no hooks run
         }
         if (j.contains("position")) o.transform().setLocalPosition(readVec3(j["position"], file, where + "/position"));
-        if (j.contains("rotation")) o.transform().setLocalEulerAngles(readVec3(j["rotation"], file, where + "/rotation"));
+        if (j.contains("rotation"))
+            o.transform().setLocalEulerAngles(readVec3(j["rotation"], file, where + "/rotation"));
         if (j.contains("scale")) o.transform().setLocalScale(readVec3(j["scale"], file, where + "/scale"));
         if (j.contains("components")) {
             const Json& cs = j["components"];
@@ -301,7 +306,8 @@ private:
         if (j.contains("id")) {
             if (!j["id"].is_string()) fail(file, where + "/id", "expected text");
             std::string id = j["id"].get<std::string>();
-            if (scope.objects.count(id) || scope.components.count(id)) fail(file, where + "/id", "id '" + id + "' is used twice");
+            if (scope.objects.count(id) || scope.components.count(id))
+                fail(file, where + "/id", "id '" + id + "' is used twice");
             scope.components[id] = &c;
         }
         if (j.contains("enabled")) {
@@ -311,7 +317,8 @@ private:
         if (j.contains("fields")) applyFields(c, j["fields"], file, where + "/fields", scope);
     }
 
-    void applyFields(Component& c, const Json& fields, const std::string& file, const std::string& where, Scope& scope) {
+    void applyFields(Component& c, const Json& fields, const std::string& file, const std::string& where,
+                     Scope& scope) {
         if (!fields.is_object()) fail(file, where, "expected an object of field values");
         for (auto& [name, value] : fields.items()) {
             const FieldInfo* f = c.classInfo().findField(name);
@@ -330,7 +337,8 @@ private:
         }
     }
 
-    ValueReader makeReader(Component& c, const FieldInfo& f, const std::string& file, const std::string& at, Scope& scope) {
+    ValueReader makeReader(Component& c, const FieldInfo& f, const std::string& file, const std::string& at,
+                           Scope& scope) {
         ValueReader r;
         r.where = at;
         r.errorWhere = at;
@@ -345,7 +353,8 @@ private:
         return r;
     }
 
-    void applyOverrides(GameObject& root, const Json& set, const std::string& file, const std::string& where, Scope& scope) {
+    void applyOverrides(GameObject& root, const Json& set, const std::string& file, const std::string& where,
+                        Scope& scope) {
         if (!set.is_array()) fail(file, where, "expected a list of overrides");
         for (std::size_t i = 0; i < set.size(); ++i) {
             const Json& e = set[i];
@@ -427,7 +436,8 @@ private:
             if (op.empty()) fail(b.file, at, "binding " + std::to_string(i) + " names no operation");
             Component* target = i < button.clickTargets.size() ? button.clickTargets[i].get() : nullptr;
             if (target && !target->classInfo().findOp(op))
-                fail(b.file, at, target->typeName() + " on '" + target->gameObject().name() + "' has no operation '" + op + "'");
+                fail(b.file, at,
+                     target->typeName() + " on '" + target->gameObject().name() + "' has no operation '" + op + "'");
         }
     }
 
@@ -444,8 +454,9 @@ private:
                 bool received = false;
                 for (auto& c : owner.components()) received = received || c->classInfo().findOp(e.op);
                 if (!received)
-                    fail(b.file, b.where, "the event '" + e.op + "' of the clip '" + clip->name + "' has no receiver on '" +
-                                              owner.name() + "'");
+                    fail(b.file, b.where,
+                         "the event '" + e.op + "' of the clip '" + clip->name + "' has no receiver on '" +
+                             owner.name() + "'");
             }
     }
 

@@ -25,7 +25,8 @@ std::string readCurve(Curve& c, const Json& j) {
     if (!keys->is_array()) return "expected a list of curve keys";
     c.keys.clear();
     for (auto& k : *keys) {
-        if (!k.is_array() || k.size() < 2 || k.size() > 4) return "a curve key is [time, value] or [time, value, in, out]";
+        if (!k.is_array() || k.size() < 2 || k.size() > 4)
+            return "a curve key is [time, value] or [time, value, in, out]";
         for (auto& e : k)
             if (!e.is_number()) return "a curve key holds numbers";
         CurveKey key{k[0].get<float>(), k[1].get<float>(), k.size() > 2 ? k[2].get<float>() : 0.f,
@@ -122,13 +123,14 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
     case FieldKind::TransformRef:
     case FieldKind::ComponentRef: {
         if (v.is_null()) return "";
-        bool shaped = v.is_string() ||
-                      (v.is_object() && ((v.contains("ref") && v["ref"].is_string()) ||
-                                         (v.contains("template") && v["template"].is_string())));
+        bool shaped = v.is_string() || (v.is_object() && ((v.contains("ref") && v["ref"].is_string()) ||
+                                                          (v.contains("template") && v["template"].is_string())));
         if (v.is_object())
             for (auto& [k, e] : v.items())
                 if (k != "ref" && k != "template" && (k != "path" || !e.is_string())) shaped = false;
-        if (!shaped) return bad("expected a reference: \"id\", {\"ref\": \"id\", \"path\": \"Child\"}, {\"template\": \"Name\"} or null");
+        if (!shaped)
+            return bad(
+                "expected a reference: \"id\", {\"ref\": \"id\", \"path\": \"Child\"}, {\"template\": \"Name\"} or null");
         r.deferRef(r.indices, v, r.where);
         return "";
     }
@@ -136,7 +138,8 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
         if (v.is_null()) return "";
         std::string name;
         if (v.is_string()) name = v.get<std::string>();
-        else if (v.is_object() && v.contains("asset") && v["asset"].is_string() && v.size() == 1) name = v["asset"].get<std::string>();
+        else if (v.is_object() && v.contains("asset") && v["asset"].is_string() && v.size() == 1)
+            name = v["asset"].get<std::string>();
         else return bad("expected an asset name");
         auto asset = r.asset(name);
         if (!asset) return bad("no asset is named '" + name + "'");
@@ -191,7 +194,8 @@ Json writeValue(const ValueType& type, const void* slot) {
     }
     case FieldKind::Enum: {
         int i = *static_cast<const int*>(slot);
-        if (i >= 0 && static_cast<std::size_t>(i) < type.enumNames.size()) return type.enumNames[static_cast<std::size_t>(i)];
+        if (i >= 0 && static_cast<std::size_t>(i) < type.enumNames.size())
+            return type.enumNames[static_cast<std::size_t>(i)];
         return i;
     }
     case FieldKind::GameObjectRef: {

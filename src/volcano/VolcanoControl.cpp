@@ -103,7 +103,8 @@ void Self::warnMissingReferences() {
     check(static_cast<bool>(VV), "VV");
     check(Smoke5vol != nullptr, "Smoke5vol");
     if (!missing.empty())
-        log().warning("VolcanoControl on " + gameObject().name() + ": no " + missing + " set; those effects are skipped");
+        log().warning("VolcanoControl on " + gameObject().name() + ": no " + missing +
+                      " set; those effects are skipped");
 }
 
 // ---- per-step update --------------------------------------------------------------------------------------
@@ -362,7 +363,8 @@ bool Self::oneIn(int n, int v) {
     return random().range(1, n + 1) == v;
 }
 
-void Self::spawn(const Templates& list, std::string_view listName, const Ref<Transform>& at, std::string_view pointName) {
+void Self::spawn(const Templates& list, std::string_view listName, const Ref<Transform>& at,
+                 std::string_view pointName) {
     if (list.empty()) {
         log().warning("VolcanoControl: the template list " + std::string(listName) + " is empty; nothing spawned");
         return;

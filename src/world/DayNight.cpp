@@ -21,7 +21,6 @@ using namespace plat;
 
 namespace {
 
-
 void give(Renderable* r, const DayNight::MaterialPtr& m) {
     if (r && m) r->setSharedMaterial(m);
 }
@@ -152,8 +151,9 @@ void DayNight::applyTints(Look look) {
     const Color one{1.f, 1.f, 1.f, 1.f};
     const Color dusk{0.64f, 0.52f, 0.52f, 1.f};
     ApplyMaterialColor({CloudsSprite, CloudsSprite2}, night ? Color{0.1f, 0.1f, 0.1f, 0.8f} : one);
-    ApplyMaterialColor({OceanBow, OceanSwirl, WashUpwaves, OceanWave},
-                       night ? Color{0.43f, 0.43f, 0.47f, 1.f} : sunset ? dusk : one);
+    ApplyMaterialColor({OceanBow, OceanSwirl, WashUpwaves, OceanWave}, night    ? Color{0.43f, 0.43f, 0.47f, 1.f}
+                                                                       : sunset ? dusk
+                                                                                : one);
     // At night the deck and blast bubbles take their tint after the ice (the row order of the night look).
     if (!night) ApplyMaterialColor({DeckUnlit, BlastBubbles}, sunset ? dusk : one);
     ApplyMaterialColor({Smoke1chimnie}, night ? Color{0.4f, 0.4f, 0.4f, 1.f} : one);

@@ -1,6 +1,8 @@
 // World and effects: the component classes of this folder, by name, for the scene loader.
 #include "world/WorldTypes.h"
 
+#include "platform/Components.h"
+#include "platform/Reflection.h"
 #include "world/ChangeMaterial.h"
 #include "world/CheckDNight.h"
 #include "world/CheckDNightmat.h"
@@ -10,8 +12,6 @@
 #include "world/ParticalLookAt.h"
 #include "world/RandomEnable.h"
 #include "world/SplashActivator.h"
-#include "platform/Components.h"
-#include "platform/Reflection.h"
 
 void registerWorldTypes(plat::TypeRegistry& types) {
     types.add<ParticalLookAt>();

@@ -90,13 +90,12 @@ TEST_P(ShippedScene, RunsTenSecondsWithoutAnUnexpectedWarningOrError) {
             ADD_FAILURE() << scene << " no longer logs \"" << e.text << "\": take it off the list";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ShippedScene, ::testing::ValuesIn(shippedScenes()),
-                         [](const auto& c) {
-                             std::string n = c.param;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scenes, ShippedScene, ::testing::ValuesIn(shippedScenes()), [](const auto& c) {
+    std::string n = c.param;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST(ShippedScenes, ASceneNamingAMissingOperationIsRefusedBeforeItRuns) {
     std::string file = scratch("Misbound.json");

@@ -1,13 +1,13 @@
 // The bow's iceberg hit: run ends per scene, the impact's delayed work and destroy times, the push and yaw,
 // the one-shot flag, and the collider switch-off that any armed collision schedules.
 #include "gameflow/SceneNames.h"
+#include "gameflow/SettingsKeys.h"
 #include "liner/ICEhit.h"
 #include "liner/SINKcontrol.h"
 #include "liner/UserControl.h"
-#include "gameflow/SettingsKeys.h"
 #include "platform/Collider.h"
-#include "platform/Rigidbody.h"
 #include "platform/GameObject.h"
+#include "platform/Rigidbody.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
 #include "support/GameWorld.h"

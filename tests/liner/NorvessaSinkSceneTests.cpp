@@ -57,7 +57,8 @@ TEST(NorvessaSinkScene, SwipeToFullAheadAndHoldRightTurnsToStarboard) {
 }
 
 TEST(NorvessaSinkScene, SameSeedSameDump) {
-    std::string script = R"({"events": [{"at": 1.0, "swipe": {"from": [1085, 609], "to": [1165, 609], "seconds": 0.3}}]})";
+    std::string script =
+        R"({"events": [{"at": 1.0, "swipe": {"from": [1085, 609], "to": [1165, 609], "seconds": 0.3}}]})";
     SinkScene a(script), b(script);
     a.seconds(8);
     b.seconds(8);

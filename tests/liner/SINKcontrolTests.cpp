@@ -71,7 +71,8 @@ struct Liner {
         EXPECT_TRUE(t.loadText(kScene, &err, "NorvessaSINK")) << err;
         sink = obj(names::kNorvessa3)->getComponent<SINKcontrol>();
         uc = obj(names::kNorvessaMainControl)->getComponent<UserControl>();
-        wheel = obj("TOUCH CONTROLER.....................................")->getComponent<TouchSpriteRotationController>();
+        wheel =
+            obj("TOUCH CONTROLER.....................................")->getComponent<TouchSpriteRotationController>();
         t.log.addListener([this](const std::string& m, const std::string&, plat::LogKind) {
             lines.emplace_back(t.world->time().time(), m);
         });
@@ -114,8 +115,9 @@ TEST(SINKcontrol, HidesTheLaterStagesBeforeTheSinking) {
         EXPECT_FALSE(l.shown(hidden)) << hidden;
     EXPECT_TRUE(l.shown("GenrelLighting (first)"));
     EXPECT_TRUE(l.shown("Bell.warning"));
-    EXPECT_EQ(l.sink->iceChecker.get(), l.obj("TOUCH CONTROLER.....................................")
-                                             ->getComponent<IcebergMaterialDistanceFade>());
+    EXPECT_EQ(
+        l.sink->iceChecker.get(),
+        l.obj("TOUCH CONTROLER.....................................")->getComponent<IcebergMaterialDistanceFade>());
 }
 
 // The stages at their times, checked just before and just after each: every stage schedules the next.
@@ -267,8 +269,7 @@ TEST_P(SINKcontrolPumps, StopsThePumpsInPairsInArrayOrder) {
             const double at = stops.back();
             if (i == 0) {
                 EXPECT_NEAR(at, t0 + 10.0, 0.03);
-            }
-            else EXPECT_TRUE(at >= last + minPause - 0.03 && at <= last + maxPause + 0.03) << at - last;
+            } else EXPECT_TRUE(at >= last + minPause - 0.03 && at <= last + maxPause + 0.03) << at - last;
             for (std::size_t k = 0; k < c.pairs[i].size(); ++k)
                 EXPECT_EQ(names[before + k], "STOP PUMP -> " + c.pairs[i][k]);
             last = at;
@@ -280,12 +281,11 @@ TEST_P(SINKcontrolPumps, StopsThePumpsInPairsInArrayOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, SINKcontrolPumps,
-    ::testing::Values(PumpCase{"none", {}, {}},
-                      PumpCase{"one", {"Pump 1"}, {{"Pump 1"}}},
-                      PumpCase{"three", {"Pump 1", "Pump 2", "Pump 3"}, {{"Pump 1", "Pump 2"}, {"Pump 3"}}},
-                      PumpCase{"four", {"Pump 1", "Pump 2", "Pump 3", "Pump 4"},
-                               {{"Pump 1", "Pump 2"}, {"Pump 3", "Pump 4"}}},
-                      PumpCase{"empty_entry_skipped", {"Pump 1", "", "Pump 3"}, {{"Pump 1"}, {"Pump 3"}}}),
+    ::testing::Values(
+        PumpCase{"none", {}, {}}, PumpCase{"one", {"Pump 1"}, {{"Pump 1"}}},
+        PumpCase{"three", {"Pump 1", "Pump 2", "Pump 3"}, {{"Pump 1", "Pump 2"}, {"Pump 3"}}},
+        PumpCase{"four", {"Pump 1", "Pump 2", "Pump 3", "Pump 4"}, {{"Pump 1", "Pump 2"}, {"Pump 3", "Pump 4"}}},
+        PumpCase{"empty_entry_skipped", {"Pump 1", "", "Pump 3"}, {{"Pump 1"}, {"Pump 3"}}}),
     [](const auto& c) { return std::string(c.param.label); });
 
 TEST(SINKcontrol, SteamVentsOpenOneByOneAfterTheirLongWait) {

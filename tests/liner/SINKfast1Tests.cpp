@@ -69,15 +69,14 @@ TEST_P(StageTable, TheLastMarkerToMeetTheSeaSetsTheGrowth) {
     EXPECT_FLOAT_EQ(h.turn->ValueTurn, GetParam().turn);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Markers, StageTable,
-    ::testing::Values(StageOrder{"switch_on_only", {}, 4.4e-8f, 3e-6f},
-                      StageOrder{"first_stage", {0}, 7.4e-8f, 1e-5f},
-                      StageOrder{"fast_after_first", {0, 1}, 4.3e-7f, 5.6e-5f},
-                      StageOrder{"split_lowers_the_turn", {0, 1, 2}, 1.9e-6f, 4e-5f},
-                      StageOrder{"first_after_fast", {1, 0}, 7.4e-8f, 1e-5f},
-                      StageOrder{"fast_after_split", {2, 1}, 4.3e-7f, 5.6e-5f}),
-    [](const auto& c) { return std::string(c.param.label); });
+INSTANTIATE_TEST_SUITE_P(Markers, StageTable,
+                         ::testing::Values(StageOrder{"switch_on_only", {}, 4.4e-8f, 3e-6f},
+                                           StageOrder{"first_stage", {0}, 7.4e-8f, 1e-5f},
+                                           StageOrder{"fast_after_first", {0, 1}, 4.3e-7f, 5.6e-5f},
+                                           StageOrder{"split_lowers_the_turn", {0, 1, 2}, 1.9e-6f, 4e-5f},
+                                           StageOrder{"first_after_fast", {1, 0}, 7.4e-8f, 1e-5f},
+                                           StageOrder{"fast_after_split", {2, 1}, 4.3e-7f, 5.6e-5f}),
+                         [](const auto& c) { return std::string(c.param.label); });
 
 TEST(SINKfast1, ActsOnceAndOnlyOnTheSea) {
     Hull h;
@@ -161,16 +160,12 @@ TEST_P(PowerDips, OnlyAtNightWithTheHullAnimator) {
     EXPECT_FALSE(h.t.log.contains("POWER DIP ONE"));
     h.t.frames(11, 0.02); // 3.04 s
     EXPECT_EQ(h.t.log.contains("POWER DIP ONE     POWER DIP ONE"), c.dips);
-    if (c.dips) {
-        EXPECT_TRUE(lights->isInState("POWERdip"));
-    }
+    if (c.dips) { EXPECT_TRUE(lights->isInState("POWERdip")); }
     h.t.frames(3948, 0.02); // 82 s: not yet the second
     EXPECT_FALSE(h.t.log.contains("POWER DIP TWO"));
     h.t.frames(150, 0.02); // 85 s
     EXPECT_EQ(h.t.log.contains("POWER DIP TWO     POWER DIP TWO"), c.dips);
-    if (c.dips) {
-        EXPECT_TRUE(lights->isInState("POWERdip2"));
-    }
+    if (c.dips) { EXPECT_TRUE(lights->isInState("POWERdip2")); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Markers, PowerDips,

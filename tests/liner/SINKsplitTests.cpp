@@ -169,7 +169,8 @@ TEST(SINKsplit, WakesWithItsPiecesHiddenAndItsSceneFound) {
     s.t.frames(1, kFrame);
     EXPECT_FALSE(s.split->Split);
     EXPECT_TRUE(s.split->Once);
-    for (GameObject* o : {s.parent, s.rag1, s.rag2, s.shown, s.splash, s.pressure}) EXPECT_FALSE(o->activeSelf()) << o->name();
+    for (GameObject* o : {s.parent, s.rag1, s.rag2, s.shown, s.splash, s.pressure})
+        EXPECT_FALSE(o->activeSelf()) << o->name();
     EXPECT_EQ(s.split->Reflection.get(), s.reflection);
     EXPECT_EQ(s.split->ReflectionCam.get(), s.reflectionCam);
     EXPECT_EQ(s.split->HUGESPLASH.get(), s.splash);
@@ -218,7 +219,8 @@ TEST(SINKsplit, TimelineOverTwentyEightSeconds) {
     };
     const Step steps[] = {
         {0.5, 0.5, [](SplitScene& x) { return !x.parent->activeSelf(); }, "parent control hidden"},
-        {1.7, 2.2, [](SplitScene& x) { return x.funnel->getComponent<SmokeStackControl>()->smokeStackdestroy->activeSelf(); },
+        {1.7, 2.2,
+         [](SplitScene& x) { return x.funnel->getComponent<SmokeStackControl>()->smokeStackdestroy->activeSelf(); },
          "funnel collapsed"},
         {2.7, 2.7, [](SplitScene& x) { return x.contents->activeSelf(); }, "ship contents shown"},
         {5, 5, [](SplitScene& x) { return x.drops->activeSelf(); }, "drops shown"},
@@ -226,7 +228,8 @@ TEST(SINKsplit, TimelineOverTwentyEightSeconds) {
         {13, 13, [](SplitScene& x) { return x.rag2->activeSelf() && x.reflection->isInState("ReflectionFade"); },
          "second ragdoll trigger and reflection fade"},
         {15, 15, [](SplitScene& x) { return x.count("creak") == 1; }, "creak"},
-        {23, 23, [](SplitScene& x) { return x.pressure->activeSelf() && !x.back->activeSelf() && x.count("groan") == 1; },
+        {23, 23,
+         [](SplitScene& x) { return x.pressure->activeSelf() && !x.back->activeSelf() && x.count("groan") == 1; },
          "pressure jets, ship back hidden, groan"},
         {27, 27, [](SplitScene& x) { return !x.reflectionCam->activeSelf(); }, "reflection camera off"},
         {28, 28, [](SplitScene& x) { return x.count("groan") == 2; }, "late groan"},

@@ -225,7 +225,7 @@ TEST(ShipPower, IcebergFlickerBlinksFunnelsByTheRearHullAndEndsLit) {
         for (int i = 0; i < 4; ++i) EXPECT_EQ(s.funnel[i]->materials[0], blink) << rearHasWindows;
         EXPECT_EQ(s.pipe->materials[0], blink);
         EXPECT_FALSE(s.glows->activeSelf()); // port lights and glows wait for the end
-        s.runFor(0.9); // 2/3 s plus one blink
+        s.runFor(0.9);                       // 2/3 s plus one blink
         EXPECT_EQ(s.front->materials[1], s.on);
         EXPECT_EQ(s.back->materials.size() > 1 ? s.back->materials[1] : s.on, s.on);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(s.funnel[i]->materials[0], s.funnelOn);

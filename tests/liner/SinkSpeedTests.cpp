@@ -134,8 +134,8 @@ TEST(SinkSpeed2, BobbingSequenceFollowsItsTableAndKeepsTheLastValues) {
     };
     // Checkpoints inside each hold of the table (the holds start at 0, 1, 3, 5, 7, 8, 9, 10, 10.6, 15.6,
     // 27.6, 28.6, 29.6, 30.2 and then every 0.6 s to 33.8).
-    const At checks[] = {{0.5, 0.05f, 1}, {2, 0.05f, 2}, {4, 0.05f, 3}, {6, 0.05f, 3}, {7.5, 0.05f, 4},
-                         {10.3, 0.05f, 5}, {12, 0.05f, 5}, {20, 0.02f, 5}, {28, 0.01f, 4}, {29, 0.01f, 3},
+    const At checks[] = {{0.5, 0.05f, 1},  {2, 0.05f, 2},    {4, 0.05f, 3},    {6, 0.05f, 3},  {7.5, 0.05f, 4},
+                         {10.3, 0.05f, 5}, {12, 0.05f, 5},   {20, 0.02f, 5},   {28, 0.01f, 4}, {29, 0.01f, 3},
                          {29.9, 0.03f, 2}, {30.5, 0.05f, 2}, {33.5, 0.22f, 2}, {40, 0.25f, 2}};
     double now = 0;
     for (const At& c : checks) {

@@ -192,12 +192,16 @@ TEST(AnimatorScene, BadDeclarationsAreRefused) {
         const char* asset;
         const char* message;
     } cases[] = {
-        {R"({"name": "A", "type": "animation", "curves": [{"property": "colour", "keys": [[0, 1]]}]})", "cannot animate"},
-        {R"({"name": "A", "type": "animation", "curves": [{"property": "localPosition.w", "keys": [[0, 1]]}]})", ".x, .y or .z"},
+        {R"({"name": "A", "type": "animation", "curves": [{"property": "colour", "keys": [[0, 1]]}]})",
+         "cannot animate"},
+        {R"({"name": "A", "type": "animation", "curves": [{"property": "localPosition.w", "keys": [[0, 1]]}]})",
+         ".x, .y or .z"},
         {R"({"name": "A", "type": "animation", "lenght": 2})", "unknown key 'lenght'"},
-        {R"({"name": "A", "type": "animator", "states": [{"name": "S"}], "transitions": [{"to": "T"}]})", "does not have"},
+        {R"({"name": "A", "type": "animator", "states": [{"name": "S"}], "transitions": [{"to": "T"}]})",
+         "does not have"},
         {R"({"name": "A", "type": "animator", "states": [{"name": "S"}],
-             "transitions": [{"to": "S", "conditions": [{"parameter": "P"}]}]})", "undeclared parameter 'P'"},
+             "transitions": [{"to": "S", "conditions": [{"parameter": "P"}]}]})",
+         "undeclared parameter 'P'"},
         {R"({"name": "A", "type": "animator", "defaultState": "X", "states": [{"name": "S"}]})", "names no state"},
     };
     for (const Case& c : cases) {

@@ -64,7 +64,8 @@ protected:
           "templates": [{"name": "Boat", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "materials": ["Hull"]}}]}],
           "objects": [
             {"name": "A", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "materials": ["Hull", "Hull"]}}]},
-            {"name": "B", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "materials": ["Hull"]}}]}]})", &err))
+            {"name": "B", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "materials": ["Hull"]}}]}]})",
+                               &err))
             << err;
     }
     MeshRenderer& on(const char* name) { return *t.world->find(name)->getComponent<MeshRenderer>(); }

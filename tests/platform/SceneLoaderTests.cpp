@@ -28,7 +28,9 @@ TEST(SceneLoader, BuildsObjectsComponentsTemplatesAndReferences) {
                  {"path": "Bulb", "components": [{"type": "Probe", "fields": {"Label": "extra"}}],
                   "children": [{"name": "Filament", "id": "fil"}]}]},
         {"template": "Light", "name": "Light 2"}
-      ]})", &err)) << err;
+      ]})",
+                           &err))
+        << err;
     plat::World& w = *t.world;
     EXPECT_DOUBLE_EQ(w.time().fixedStep(), 0.01);
     GameObject* power = w.find("SINK.point.POWER.OUT");
@@ -91,19 +93,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"malformed", "{\"objects\": [\n {\"name\": \"A\",, }]}", "line 2"},
         BadScene{"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                  "/objects/0/components/0/type: unknown component 'Nope'"},
-        BadScene{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Cnt": 1}}]}]})",
+        BadScene{"unknown field",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Cnt": 1}}]}]})",
                  "/objects/0/components/0/fields/Cnt: Probe has no field 'Cnt'"},
-        BadScene{"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Count": "x"}}]}]})",
+        BadScene{"wrong type",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Count": "x"}}]}]})",
                  "fields/Count: expected a whole number"},
-        BadScene{"fraction for int", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Count": 1.5}}]}]})",
+        BadScene{"fraction for int",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Count": 1.5}}]}]})",
                  "expected a whole number"},
-        BadScene{"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Target": "ghost"}}]}]})",
+        BadScene{"dangling reference",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Target": "ghost"}}]}]})",
                  "fields/Target: no object or component has the id 'ghost'"},
-        BadScene{"bad list element", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Targets": [5]}}]}]})",
+        BadScene{"bad list element",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Targets": [5]}}]}]})",
                  "fields/Targets/0: expected a reference"},
         BadScene{"unknown key", R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", "unknown key 'positon'"},
         BadScene{"unknown template", R"({"objects": [{"template": "Ghost"}]})", "unknown template 'Ghost'"},
-        BadScene{"self-containing template", R"({"templates": [{"name": "T", "children": [{"template": "T"}]}], "objects": []})",
+        BadScene{"self-containing template",
+                 R"({"templates": [{"name": "T", "children": [{"template": "T"}]}], "objects": []})",
                  "nested too deep"},
         BadScene{"duplicate id", R"({"objects": [{"name": "A", "id": "a"}, {"name": "B", "id": "a"}]})", "used twice"},
         BadScene{"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", "/objects/0/layer"},

@@ -66,7 +66,9 @@ struct WorldTest : ::testing::Test {
     TestWorld t;
     plat::World& w = *t.world;
     WorldTest() { t.types.add<Sequencer>(); }
-    GameObject& make(const std::string& name, plat::Transform* parent = nullptr) { return w.createObject(name, parent); }
+    GameObject& make(const std::string& name, plat::Transform* parent = nullptr) {
+        return w.createObject(name, parent);
+    }
 };
 
 } // namespace
@@ -78,7 +80,9 @@ TEST_F(WorldTest, LoadRunsCreatedThenEnabledPerObjectThenStartsBeforeTheFirstSte
          "children": [{"name": "A1", "components": [{"type": "Probe"}]}]},
         {"name": "B", "active": false, "components": [{"type": "Probe"}]},
         {"name": "C", "components": [{"type": "Probe"}]}
-    ]})", &err)) << err;
+    ]})",
+                           &err))
+        << err;
     EXPECT_EQ(t.lifecycle(), (std::vector<std::string>{"create A", "create A", "enable A", "create A1", "enable A1",
                                                        "create C", "enable C"}));
     t.log.clearRecorded();
@@ -449,7 +453,8 @@ TEST(LogListeners, HearEveryKindUntilRemoved) {
     plat::Log log;
     log.setEcho(false);
     std::vector<std::pair<std::string, plat::LogKind>> heard;
-    int id = log.addListener([&](const std::string& m, const std::string&, plat::LogKind k) { heard.emplace_back(m, k); });
+    int id =
+        log.addListener([&](const std::string& m, const std::string&, plat::LogKind k) { heard.emplace_back(m, k); });
     log.info("a");
     log.warning("b");
     log.error("c");

@@ -8,9 +8,8 @@
 namespace test {
 
 LogWatch::LogWatch(plat::Log& log, bool warnings) : log_(log), warnings_(warnings) {
-    listener_ = log_.addListener([this](const std::string& message, const std::string&, plat::LogKind kind) {
-        hear(message, kind);
-    });
+    listener_ = log_.addListener(
+        [this](const std::string& message, const std::string&, plat::LogKind kind) { hear(message, kind); });
 }
 
 LogWatch::~LogWatch() {
