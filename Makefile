@@ -21,7 +21,7 @@ play: build
 	./$(BUILD_DIR)/norvessa $(ARGS)
 
 test: build
-	cd $(BUILD_DIR) && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 bench: build
 	for b in $(BUILD_DIR)/bench_*; do $$b; done

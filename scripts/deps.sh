@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev
   libsqlite3-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core libtbb-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format python3
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libgl-dev libegl-dev
 )
 missing=()

@@ -65,7 +65,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.seconds = d;
         } else if (a == "--fps") {
             if (!value(v)) return std::nullopt;
-            if (!toDouble(v, o.fps) || o.fps <= 0 || o.fps > 10000) return error = "--fps takes a frame rate above 0", std::nullopt;
+            if (!toDouble(v, o.fps) || o.fps <= 0 || o.fps > 10000)
+                return error = "--fps takes a frame rate above 0", std::nullopt;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!toU64(v, o.seed)) return error = "--seed takes a whole number, 0 or more", std::nullopt;

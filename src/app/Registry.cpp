@@ -1,13 +1,13 @@
 // The game's component classes by name, for the scene loader.
 #include "app/Registry.h"
 
-#include "liner/LinerTypes.h"
 #include "gameflow/GameflowTypes.h"
+#include "liner/LinerTypes.h"
 #include "people/PeopleTypes.h"
-#include "world/WorldTypes.h"
-#include "volcano/VolcanoTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Reflection.h"
+#include "volcano/VolcanoTypes.h"
+#include "world/WorldTypes.h"
 
 namespace app {
 

@@ -173,7 +173,8 @@ int run(const std::vector<std::string>& args) {
         for (auto it = shots.begin(); it != shots.end();) {
             if (runTime + 1e-9 >= it->at) {
                 if (!world.renderer().screenshot(world, it->file))
-                    log.error("Cannot write the screenshot " + it->file + " (this renderer cannot take one)"), status = 1;
+                    log.error("Cannot write the screenshot " + it->file + " (this renderer cannot take one)"),
+                        status = 1;
                 it = shots.erase(it);
             } else {
                 ++it;

@@ -1,6 +1,7 @@
 // Play-area boundary.
 #include "gameflow/Boundry.h"
 
+#include "gameflow/SceneNames.h"
 #include "gameflow/SettingsKeys.h"
 #include "liner/ICEhit.h"
 #include "liner/SINKcontrol.h"
@@ -14,7 +15,7 @@
 using namespace plat;
 
 void Boundry::onCreate() {
-    ScoreCanvas = find("CANVAS" + std::string(20, '.') + " (SCORE)");
+    ScoreCanvas = find(names::kScoreCanvas);
     Once = true;
 }
 
@@ -24,12 +25,10 @@ void Boundry::onCollisionEnter(const Contact& contact) {
     if (!Once) return;
     Once = false;
     if (!contact.compareTag("Untagged")) return;
-    GameObject* root = find("Norvessa3");
-    if (auto* sink = root ? root->getComponent<SINKcontrol>() : nullptr)
-        sink->StartSink();
-    else
-        log().warning("Boundry: \"Norvessa3\" with its SINKcontrol not found; the sinking does not start");
-    GameObject* bow = find("HullNorvess.Front.Collider");
+    GameObject* root = find(names::kNorvessa3);
+    if (auto* sink = root ? root->getComponent<SINKcontrol>() : nullptr) sink->StartSink();
+    else log().warning("Boundry: \"Norvessa3\" with its SINKcontrol not found; the sinking does not start");
+    GameObject* bow = find(names::kHullFrontCollider);
     const ICEhit* hit = bow ? bow->getComponent<ICEhit>() : nullptr;
     if (hit && hit->PACKICElevel) callLater(&Boundry::ScoreScreen, 2.5);
 }
@@ -43,5 +42,5 @@ void Boundry::ScoreScreen() {
 
 void Boundry::GoToMenu() {
     time().setTimeScale(0.f);
-    loadScene("MenuMain");
+    loadScene(names::kMenuMain);
 }

@@ -2,6 +2,7 @@
 #include "gameflow/MenuNorvessa.h"
 
 #include "gameflow/IcebergMaterialDistanceFade.h"
+#include "gameflow/SceneNames.h"
 #include "gameflow/SettingsKeys.h"
 #include "gameflow/TOPSCORE.h"
 #include "liner/TouchSpriteRotationController.h"
@@ -26,11 +27,6 @@ using namespace plat;
 
 namespace {
 
-const std::string kDayNightName = "DAY NIGHT CONTROL" + std::string(35, '.');
-const std::string kTouchName = "TOUCH CONTROLER" + std::string(37, '.');
-const std::string kCanvasName = "CANVAS" + std::string(20, '.');
-
-
 void showCanvas(const Ref<Canvas>& c, bool on) {
     if (Canvas* k = c.get()) k->gameObject().setActive(on);
 }
@@ -39,29 +35,28 @@ void setText(const Ref<Text>& t, std::string s) {
     if (Text* x = t.get()) x->setText(std::move(s));
 }
 
-
 } // namespace
 
 // ---- set-up ----------------------------------------------------------------------------------------------
 
 void MenuNorvessa::onCreate() {
     if (Menu) {
-        DayNightControl = find(kDayNightName);
+        DayNightControl = find(names::kDayNightControl);
         callLater(&MenuNorvessa::LightsOn, 1.0);
         setUpMenu();
         return;
     }
     RMS_CarpathiaCanvas1 = findComponentOn<Canvas>("Canvas (Controls) Catha");
-    RMS_CarpathiaCanvas2 = findComponentOn<Canvas>(kCanvasName + " (Cath)");
-    TouchSwitchCath = find(kTouchName);
+    RMS_CarpathiaCanvas2 = findComponentOn<Canvas>(names::kControlsCanvasCath);
+    TouchSwitchCath = find(names::kTouchControler);
     NorvessaCanvas1 = findComponentOn<Canvas>("Canvas (Controls)");
-    NorvessaCanvas2 = findComponentOn<Canvas>(kCanvasName);
-    MissionFAILED = find("MISSION FAILED");
+    NorvessaCanvas2 = findComponentOn<Canvas>(names::kControlsCanvas);
+    MissionFAILED = find(names::kMissionFailed);
     show(MissionFAILED, false);
-    DayNightControl = find(kDayNightName);
+    DayNightControl = find(names::kDayNightControl);
     callLater(&MenuNorvessa::LightsOn, 1.0);
-    Norvessa = find("NORVESSA.MAIN.CONTROL");
-    RMS_Carpathia = find("RMS_Carpathia.MAIN.CONTROL");
+    Norvessa = find(names::kNorvessaMainControl);
+    RMS_Carpathia = find(names::kCarpathiaMainControl);
 }
 
 void MenuNorvessa::setUpMenu() {
@@ -121,8 +116,8 @@ void MenuNorvessa::onStart() {
     const int level = settings().getInt(keys::ReflectionLevel);
     log().info("Checking Reflection Level..." + std::to_string(level));
     RflectionMAX = find("REFLECTION.MAX");
-    RflectionLOWcamera = find("Reflection Render");
-    RflectionLOW = find("HullNorvess.Reflection.Control");
+    RflectionLOWcamera = find(names::kReflectionRender);
+    RflectionLOW = find(names::kHullReflectionControl);
     if (level == 0) {
         ReflectionLevel = 0;
         show(RflectionMAX, false);
@@ -197,8 +192,7 @@ void MenuNorvessa::ChangeTimeOfDay() {
         setIcons(DayIcon);
         s.setString(keys::TimeOfDay, keys::Day);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -234,8 +228,7 @@ void MenuNorvessa::showReflectionLevel(int level) {
         show(RflectionMAX, true);
         show(RflectionIMAGE, true);
         break;
-    default:
-        return;
+    default: return;
     }
     ReflectionLevel = level;
 }
@@ -260,8 +253,7 @@ void MenuNorvessa::showShadowLevel(int level) {
         show(ShadowMAX, true);
         renderer().quality().shadows = ShadowQuality::All;
         break;
-    default:
-        return;
+    default: return;
     }
     ShadowLevel = level;
 }
@@ -283,8 +275,7 @@ void MenuNorvessa::showPeopleLevel(int level) {
         show(PeopleLOW, true);
         show(PeopleMAX, true);
         break;
-    default:
-        return;
+    default: return;
     }
     PeopleLevel = level;
 }
@@ -371,13 +362,13 @@ void MenuNorvessa::loadFromMenu(const Ref<GameObject>& group, bool runContext, c
     loadScene(scene);
 }
 
-void MenuNorvessa::LoadLevelIce1() { loadFromMenu(Disable1, true, "NorvessaICE1"); }
-void MenuNorvessa::LoadLevelIce2() { loadFromMenu(Disable1, true, "NorvessaICE2pack"); }
-void MenuNorvessa::LoadLevelSink() { loadFromMenu(Disable1, false, "NorvessaSINK"); }
-void MenuNorvessa::LoadLevelIce1fenmara() { loadFromMenu(Disable2, true, "NorvessaICE1fenmarra"); }
-void MenuNorvessa::LoadLevelIce1fenmara2() { loadFromMenu(Disable2, true, "NorvessaICE1fenmarra2"); }
+void MenuNorvessa::LoadLevelIce1() { loadFromMenu(Disable1, true, names::kNorvessaIce1); }
+void MenuNorvessa::LoadLevelIce2() { loadFromMenu(Disable1, true, names::kNorvessaIce2Pack); }
+void MenuNorvessa::LoadLevelSink() { loadFromMenu(Disable1, false, names::kNorvessaSink); }
+void MenuNorvessa::LoadLevelIce1fenmara() { loadFromMenu(Disable2, true, names::kNorvessaIce1Fenmarra); }
+void MenuNorvessa::LoadLevelIce1fenmara2() { loadFromMenu(Disable2, true, names::kNorvessaIce1Fenmarra2); }
 
-void MenuNorvessa::LoadLevelMainMenu() { loadScene("MenuMain"); }
+void MenuNorvessa::LoadLevelMainMenu() { loadScene(names::kMenuMain); }
 
 void MenuNorvessa::LoadLevelRELOAD() { loadScene(activeSceneName()); }
 
@@ -389,15 +380,14 @@ void MenuNorvessa::YouTubeL() { app().openUrl(settings().getString(kVideoChannel
 
 void MenuNorvessa::MissionFailed() {
     GameObject* holder = DayNightControl.get();
-    if (ViewControls* views = holder ? holder->getComponent<ViewControls>() : nullptr)
-        views->TOPdownView();
-    else
-        log().warning("MenuNorvessa: no view controller, the mission-failed view stays as it is");
+    if (ViewControls* views = holder ? holder->getComponent<ViewControls>() : nullptr) views->TOPdownView();
+    else log().warning("MenuNorvessa: no view controller, the mission-failed view stays as it is");
     time().setTimeScale(0.01f);
     show(MissionFAILED, true);
     GameObject* info = find("MissionFailedInfo");
     MissionFAILEDreasonText = info ? info->getComponent<Text>() : nullptr;
-    if (activeSceneName() == "NorvessaICE1") setText(MissionFAILEDreasonText, "Captain! You hit a large iceberg!");
+    if (activeSceneName() == names::kNorvessaIce1)
+        setText(MissionFAILEDreasonText, "Captain! You hit a large iceberg!");
 }
 
 void MenuNorvessa::LoadRescueMission() {

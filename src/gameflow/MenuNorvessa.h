@@ -63,18 +63,15 @@ public:
     /// The video-channel page (scene-settable).
     std::string VideoChannelURL = "https://www.youtube.com/@NorvessaLiner";
 
-    NV_FIELDS(
-        Menu, DayNightControl, Norvessa, RMS_Carpathia, NorvessaCanvas1, NorvessaCanvas2, RMS_CarpathiaCanvas1,
-        RMS_CarpathiaCanvas2, TouchSwitchCath, TimeOfDay, MainTimeIcon, MainTimeIcon2, DayIcon, SunSetIcon,
-        NightIcon, EASYicon, HARDicon, ReflectionLText, ReflectionLevel, ShadowLevelText, ShadowLevel, ShadowLOW,
-        ShadowMAX, PeopleLevelText, PeopleLevel, PeopleLOW, PeopleMAX, RflectionIMAGE, RflectionLOW,
-        RflectionLOWcamera, RflectionMAX, MissionFAILED, MissionFAILEDreasonText, LOADSCREEN, LoyaltyMilestext,
-        LoyaltyMilesLOCK, STARThelp, Disable1, Disable2, VideoChannelURL)
-    NV_OPS(
-        LightsOn, ChangeTimeOfDay, CheckRelectionLevel, CheckShadowLevel, CheckPeopleLevel, SellectEasy,
-        SellectHard, ResetAllScores, LoadLevelIce1, LoadLevelIce2, LoadLevelSink, LoadLevelIce1fenmara,
-        LoadLevelIce1fenmara2, LoadLevelMainMenu, LoadLevelRELOAD, LoadRescueMission, MissionFailed, ExitGameNow,
-        YouTubeL)
+    NV_FIELDS(Menu, DayNightControl, Norvessa, RMS_Carpathia, NorvessaCanvas1, NorvessaCanvas2, RMS_CarpathiaCanvas1,
+              RMS_CarpathiaCanvas2, TouchSwitchCath, TimeOfDay, MainTimeIcon, MainTimeIcon2, DayIcon, SunSetIcon,
+              NightIcon, EASYicon, HARDicon, ReflectionLText, ReflectionLevel, ShadowLevelText, ShadowLevel, ShadowLOW,
+              ShadowMAX, PeopleLevelText, PeopleLevel, PeopleLOW, PeopleMAX, RflectionIMAGE, RflectionLOW,
+              RflectionLOWcamera, RflectionMAX, MissionFAILED, MissionFAILEDreasonText, LOADSCREEN, LoyaltyMilestext,
+              LoyaltyMilesLOCK, STARThelp, Disable1, Disable2, VideoChannelURL)
+    NV_OPS(LightsOn, ChangeTimeOfDay, CheckRelectionLevel, CheckShadowLevel, CheckPeopleLevel, SellectEasy, SellectHard,
+           ResetAllScores, LoadLevelIce1, LoadLevelIce2, LoadLevelSink, LoadLevelIce1fenmara, LoadLevelIce1fenmara2,
+           LoadLevelMainMenu, LoadLevelRELOAD, LoadRescueMission, MissionFailed, ExitGameNow, YouTubeL)
 
     /// Toggles the port lights through the day/night controller.
     void LightsOn();

@@ -36,12 +36,29 @@ constexpr KeyInfo kKeys[] = {
 };
 
 constexpr std::string_view kScoreReset[] = {
-    "HighScore1_EASY",       "HighScore1_HARD",         "Winner1_EASY",          "Winner1_HARD",
-    "HighScore2_EASY",       "HighScore2_HARD",         "Winner2_EASY",          "Winner2_HARD",
-    "HighScoreMINE_EASY",    "HighScoreMINE_HARD",      "WinnerMINE_EASY",       "WinnerMINE_HARD",
-    "PACKICElevelsetRECORD", "PACKICElevelsetRECORD_EASY", "PACKICElevelsetRECORD_HARD",
-    "FastesttimeV2",         "FastesttimeV2_EASY",      "FastesttimeV2_HARD",    "FastesttimeV2mine",
-    "FastesttimeV2mine_EASY", "FastesttimeV2mine_HARD", "RunDifficulty",         "RunCompleted",
+    "HighScore1_EASY",
+    "HighScore1_HARD",
+    "Winner1_EASY",
+    "Winner1_HARD",
+    "HighScore2_EASY",
+    "HighScore2_HARD",
+    "Winner2_EASY",
+    "Winner2_HARD",
+    "HighScoreMINE_EASY",
+    "HighScoreMINE_HARD",
+    "WinnerMINE_EASY",
+    "WinnerMINE_HARD",
+    "PACKICElevelsetRECORD",
+    "PACKICElevelsetRECORD_EASY",
+    "PACKICElevelsetRECORD_HARD",
+    "FastesttimeV2",
+    "FastesttimeV2_EASY",
+    "FastesttimeV2_HARD",
+    "FastesttimeV2mine",
+    "FastesttimeV2mine_EASY",
+    "FastesttimeV2mine_HARD",
+    "RunDifficulty",
+    "RunCompleted",
 };
 
 constexpr std::string_view kNameReset[] = {

@@ -2,6 +2,7 @@
 #include "liner/ICEhit.h"
 
 #include "gameflow/MenuNorvessa.h"
+#include "gameflow/SceneNames.h"
 #include "gameflow/SettingsKeys.h"
 #include "liner/ICEbreak.h"
 #include "liner/SINKcontrol.h"
@@ -40,14 +41,13 @@ float smooth01(float x) {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-
 } // namespace
 
 void ICEhit::onCreate() {
-    SHIPpower = find("SINK.point.POWER.OUT");
-    ScoreCanvas = find("CANVAS" + std::string(20, '.') + " (SCORE)");
+    SHIPpower = find(names::kSinkPowerOut);
+    ScoreCanvas = find(names::kScoreCanvas);
     if (!CathSetting) {
-        DeckCollider = find("HullNorvess.Front.Deck.Ice");
+        DeckCollider = find(names::kHullFrontDeckIce);
         show(DeckCollider, false);
     }
     GameObject* left = find("Rcam.POS2");
@@ -59,12 +59,12 @@ void ICEhit::onCreate() {
 void ICEhit::onStart() {
     Once = true;
     if (!CathSetting) {
-        SINKcontrol = find("Norvessa3");
+        SINKcontrol = find(names::kNorvessa3);
         show(ICEdetect, false);
     }
     const std::string& scene = activeSceneName();
-    PACKICElevel = scene == "NorvessaICE2pack";
-    ICEchallangelevel = scene == "NorvessaICE1";
+    PACKICElevel = scene == names::kNorvessaIce2Pack;
+    ICEchallangelevel = scene == names::kNorvessaIce1;
     userControl = gameObject().getComponentInParent<UserControl>();
 }
 
@@ -137,7 +137,7 @@ void ICEhit::ScoreScreen() {
 
 void ICEhit::GoToMenu() {
     time().setTimeScale(0.f);
-    loadScene("MenuMain");
+    loadScene(names::kMenuMain);
 }
 
 void ICEhit::DisableIce() {

@@ -36,9 +36,8 @@ public:
     plat::Ref<plat::Transform> RIGHTPOS;
     plat::Ref<plat::Transform> LEFTPOS;
 
-    NV_FIELDS(
-        SINKcontrol, ICEdetect, playsound, SHIPpower, Once, userControl, CathSetting, PACKICElevel,
-        ICEchallangelevel, ScoreCanvas, ALLBERGS, ALLBERGSsmall, DeckCollider, SHIP, RIGHTPOS, LEFTPOS)
+    NV_FIELDS(SINKcontrol, ICEdetect, playsound, SHIPpower, Once, userControl, CathSetting, PACKICElevel,
+              ICEchallangelevel, ScoreCanvas, ALLBERGS, ALLBERGSsmall, DeckCollider, SHIP, RIGHTPOS, LEFTPOS)
     NV_OPS(MissionOVER, ScoreScreen, GoToMenu, DisableIce, PowerFlikker, Sounds1, Sounds2, Sounds3)
 
     /// Reports the mission failed through the scene's menu controller, when there is one.

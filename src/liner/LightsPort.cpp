@@ -1,6 +1,7 @@
 // Port lights: state, glow, blob-shadow switch and the flicker shared by the four sequences.
 #include "liner/LightsPort.h"
 
+#include "gameflow/SceneNames.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/SpriteRenderer.h"
@@ -13,7 +14,7 @@
 using namespace plat;
 
 void LightsPort::onStart() {
-    DAYnight = find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    DAYnight = find(names::kDayNightControl);
     flickerDuration = random().range(0.1f, 0.3f);
     minGap = 0.05f;
     maxGap = 0.2f;

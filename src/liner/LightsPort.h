@@ -29,12 +29,10 @@ public:
     plat::Ref<plat::GameObject> DynamicShadows;
     plat::Ref<plat::GameObject> DAYnight;
 
-    NV_FIELDS(
-        MainLight, LightOn, LightOff, LightGlows, flickerDuration, minGap, maxGap, reverseFinalState, Flares,
-        DynamicShadows, DAYnight)
-    NV_OPS(
-        StartFlickerOFF, StartFlickerON, StartFlickerIce, ApplyState, FlickerRoutine, IceFlickerRoutine, FlickerOn,
-        FlickerOFF)
+    NV_FIELDS(MainLight, LightOn, LightOff, LightGlows, flickerDuration, minGap, maxGap, reverseFinalState, Flares,
+              DynamicShadows, DAYnight)
+    NV_OPS(StartFlickerOFF, StartFlickerON, StartFlickerIce, ApplyState, FlickerRoutine, IceFlickerRoutine, FlickerOn,
+           FlickerOFF)
 
     /// Flickers and ends dark (when the light's object is active).
     void StartFlickerOFF();

@@ -2,6 +2,7 @@
 #include "liner/LinerTypes.h"
 
 #include "liner/AvoidanceBehavior.h"
+#include "gameflow/IcebergMaterialDistanceFade.h"
 #include "liner/CrumpleHit.h"
 #include "liner/CollisionReact.h"
 #include "liner/CrackIce.h"
@@ -30,11 +31,10 @@
 #include "liner/UserControl.h"
 #include "liner/ViewControls.h"
 #include "liner/WaterPump.h"
-#include "gameflow/IcebergMaterialDistanceFade.h"
 #include "gameflow/MenuNorvessa.h"
 #include "platform/Components.h"
-#include "volcano/LensFlare.h"
 #include "platform/Reflection.h"
+#include "volcano/LensFlare.h"
 
 void registerLinerTypes(plat::TypeRegistry& types) {
     types.add<UserControl>();

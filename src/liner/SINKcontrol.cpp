@@ -2,6 +2,7 @@
 #include "liner/SINKcontrol.h"
 
 #include "gameflow/IcebergMaterialDistanceFade.h"
+#include "gameflow/SceneNames.h"
 #include "liner/Fanrotate.h"
 #include "liner/SinkSpeed.h"
 #include "liner/TouchSpriteRotationController.h"
@@ -26,7 +27,6 @@ using namespace plat;
 
 namespace {
 
-
 template <class T> T* componentOf(const Ref<GameObject>& o) {
     GameObject* g = o.get();
     return g ? g->getComponent<T>() : nullptr;
@@ -35,7 +35,7 @@ template <class T> T* componentOf(const Ref<GameObject>& o) {
 } // namespace
 
 void SINKcontrol::onCreate() {
-    ViewControlsCanvas = find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    ViewControlsCanvas = find(names::kDayNightControl);
     FireWorkStaff = find("CROWD.WALKERS -  STAFF(SPECIAL)");
     show(FireWorkStaff, false);
     BANDWorkStaff = find("CROWD.WALKERS -  BAND(SPECIAL)");
@@ -51,9 +51,9 @@ void SINKcontrol::onCreate() {
 void SINKcontrol::onStart() {
     Sinking = false;
     SPLASHER = find("SPLASH.activator");
-    MainControl = find("NORVESSA.MAIN.CONTROL");
-    NORVESSA3 = find("Norvessa3");
-    TouchSprite = find("TOUCH CONTROLER" + std::string(37, '.'));
+    MainControl = find(names::kNorvessaMainControl);
+    NORVESSA3 = find(names::kNorvessa3);
+    TouchSprite = find(names::kTouchControler);
     Wake = find("Hull.Wake.Main");
     LightsGlow = find("GenrelLighting (first)");
     iceChecker = componentOf<IcebergMaterialDistanceFade>(TouchSprite);

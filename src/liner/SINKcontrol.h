@@ -46,14 +46,12 @@ public:
     plat::Ref<plat::GameObject> ActionCamBut;
     plat::Ref<plat::GameObject> BridgeButton;
 
-    NV_FIELDS(
-        MainControl, TouchSprite, NORVESSA3, Wake, SPLASHER, LightsGlow, iceChecker, FireWorkStaff, BANDWorkStaff,
-        FireworkButton, Sinking, SmokeHISS, LongSmoke, minDeployDelay, maxDeployDelay, WaterPumps,
-        ViewControlsCanvas, PROPELAS, TIMEXbutton, SOS, BellWarning, SeaSounds, EarlyChatter, ActionCamBut,
-        BridgeButton)
-    NV_OPS(
-        StartSink, FadeWake, EnableLongSmoke, DisableColliders, TakeOnWater, EnablePeopleFW, EnableFireWork,
-        BandPlay, DisableCAPviews, DisableFireWork, SOSsound, SOSsound2, SplasherOFF)
+    NV_FIELDS(MainControl, TouchSprite, NORVESSA3, Wake, SPLASHER, LightsGlow, iceChecker, FireWorkStaff, BANDWorkStaff,
+              FireworkButton, Sinking, SmokeHISS, LongSmoke, minDeployDelay, maxDeployDelay, WaterPumps,
+              ViewControlsCanvas, PROPELAS, TIMEXbutton, SOS, BellWarning, SeaSounds, EarlyChatter, ActionCamBut,
+              BridgeButton)
+    NV_OPS(StartSink, FadeWake, EnableLongSmoke, DisableColliders, TakeOnWater, EnablePeopleFW, EnableFireWork,
+           BandPlay, DisableCAPviews, DisableFireWork, SOSsound, SOSsound2, SplasherOFF)
 
     /// Starts the sinking: sets the flag, orders all stop and starts the chain (no guard: a second call runs a
     /// second chain beside the first).

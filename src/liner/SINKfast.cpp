@@ -1,6 +1,7 @@
 // Later stage marker: the fastest pitch, and the lists it hides and shows.
 #include "liner/SINKfast.h"
 
+#include "gameflow/SceneNames.h"
 #include "liner/SinkStages.h"
 #include "platform/Handles.h"
 #include "platform/Audio.h"
@@ -13,7 +14,7 @@ using namespace plat;
 
 void SINKfast::onStart() {
     Once = true;
-    NORVESSA3 = find("Norvessa3");
+    NORVESSA3 = find(names::kNorvessa3);
     sinkstages::hideOwnMesh(*this);
     plat::show(EnableList, false);
 }

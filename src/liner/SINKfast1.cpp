@@ -1,6 +1,7 @@
 // First stage marker: faster sinking, the lists, and the night-time power dips.
 #include "liner/SINKfast1.h"
 
+#include "gameflow/SceneNames.h"
 #include "liner/SinkStages.h"
 #include "platform/Handles.h"
 #include "platform/Animator.h"
@@ -17,10 +18,10 @@ using namespace plat;
 
 void SINKfast1::onStart() {
     Once = true;
-    NORVESSA3 = find("Norvessa3");
+    NORVESSA3 = find(names::kNorvessa3);
     sinkstages::hideOwnMesh(*this);
-    DayNight = find("DAY NIGHT CONTROL" + std::string(35, '.'));
-    GameObject* hull = find("NorvessaHULL");
+    DayNight = find(names::kDayNightControl);
+    GameObject* hull = find(names::kNorvessaHull);
     Hulllights = hull ? hull->getComponent<Animator>() : nullptr;
     plat::show(EnableList, false);
     if (AutoFindOrigin) {

@@ -28,9 +28,8 @@ public:
     plat::Ref<plat::Transform> AudioOrigin;
     bool AutoFindOrigin = false;
 
-    NV_FIELDS(
-        NORVESSA3, Once, Soundlevel, playsound, playsound2, DestroyList, EnableList, DayNight, Hulllights,
-        AudioOrigin, AutoFindOrigin)
+    NV_FIELDS(NORVESSA3, Once, Soundlevel, playsound, playsound2, DestroyList, EnableList, DayNight, Hulllights,
+              AudioOrigin, AutoFindOrigin)
     NV_OPS(PowerDip1, PowerDip2)
 
     /// First dip of the hull lights; schedules the second 70 to 89 s later.

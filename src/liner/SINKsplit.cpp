@@ -1,6 +1,7 @@
 // Hull split and its timeline.
 #include "liner/SINKsplit.h"
 
+#include "gameflow/SceneNames.h"
 #include "liner/SinkStages.h"
 #include "liner/SmokeStackControl.h"
 #include "platform/Animator.h"
@@ -26,7 +27,7 @@ void SINKsplit::onCreate() {
     plat::show(EnableList, false);
     GameObject* reflection = find("HullNorvess.Reflection.Control");
     Reflection = reflection ? reflection->getComponent<Animator>() : nullptr;
-    ReflectionCam = find("Reflection Render");
+    ReflectionCam = find(names::kReflectionRender);
     HUGESPLASH = find("MASIVE SPLASH HOLDER");
     show(HUGESPLASH, false);
     Electrics = find("ELECTRICS-SHORT2");
@@ -35,9 +36,9 @@ void SINKsplit::onCreate() {
 
 void SINKsplit::onStart() {
     Once = true;
-    NorvessaHull = find("NorvessaHULL");
-    NORVESSA3 = find("Norvessa3");
-    DayNight = find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    NorvessaHull = find(names::kNorvessaHull);
+    NORVESSA3 = find(names::kNorvessa3);
+    DayNight = find(names::kDayNightControl);
     sinkstages::hideOwnMesh(*this);
 }
 
@@ -49,10 +50,8 @@ void SINKsplit::split() {
     Once = false;
     Split = true;
     GameObject* holder = DayNight.get();
-    if (auto* dn = holder ? holder->getComponent<::DayNight>() : nullptr)
-        dn->Split = true;
-    else
-        log().warning("SINKsplit: no day/night controller to tell of the split");
+    if (auto* dn = holder ? holder->getComponent<::DayNight>() : nullptr) dn->Split = true;
+    else log().warning("SINKsplit: no day/night controller to tell of the split");
 
     show(ParentControl, true);
     callLater(&SINKsplit::PcontrolOff, 0.5);
@@ -63,16 +62,12 @@ void SINKsplit::split() {
 
     // The split funnel may already be gone (a standing funnel removes itself once the water reaches it).
     GameObject* funnel = FunnalDes4.get();
-    if (auto* stack = funnel ? funnel->getComponent<SmokeStackControl>() : nullptr)
-        stack->StartDestroyNow();
-    else
-        log().warning("SINKsplit: the split funnel is gone, no collapse");
+    if (auto* stack = funnel ? funnel->getComponent<SmokeStackControl>() : nullptr) stack->StartDestroyNow();
+    else log().warning("SINKsplit: the split funnel is gone, no collapse");
 
     GameObject* hull = NorvessaHull.get();
-    if (auto* anim = hull ? hull->getComponent<Animator>() : nullptr)
-        anim->setBool("Split", true);
-    else
-        log().warning("SINKsplit: \"NorvessaHULL\" with its animator not found, no split animation");
+    if (auto* anim = hull ? hull->getComponent<Animator>() : nullptr) anim->setBool("Split", true);
+    else log().warning("SINKsplit: \"NorvessaHULL\" with its animator not found, no split animation");
 
     sinkstages::setGrowth(NORVESSA3.get(), 1.9e-6f, 4e-5f, log());
 
@@ -92,8 +87,7 @@ void SINKsplit::startShorts(const Ref<GameObject>& holder) {
     GameObject* o = holder.get();
     if (auto* shorts = o ? o->getComponent<RandomEnable>() : nullptr)
         shorts->startSequence(shorts->RandomEnableRoutine());
-    else
-        log().warning("SINKsplit: electrical shorts not found, skipped");
+    else log().warning("SINKsplit: electrical shorts not found, skipped");
 }
 
 void SINKsplit::PcontrolOff() { show(ParentControl, false); }

@@ -45,14 +45,12 @@ public:
     ClipList CREEKup;
     ClipList GeneralGronsMetal;
 
-    NV_FIELDS(
-        NORVESSA3, FunnalDes4, NorvessaHull, ParentControl, Once, RagdollTrigger1, RagdollTrigger2, Split,
-        DayNight, DestroyList, EnableList, DROPSremerg, Reflection, ReflectionCam, HUGESPLASH, Electrics,
-        ElectricsInner, ShipContents, PRESSUREPOINTS, FlagAnim, ShipBACK, Soundlevel, SplashDown, CREEKup,
-        GeneralGronsMetal)
-    NV_OPS(
-        PcontrolOff, ShipContentsOn, ElectronicDelay, RagdollTriggerOn, RagdollTriggerOn2, ElectricDelay2,
-        PressurePointsOn, DisableReflectionCam, LateSoundcreek)
+    NV_FIELDS(NORVESSA3, FunnalDes4, NorvessaHull, ParentControl, Once, RagdollTrigger1, RagdollTrigger2, Split,
+              DayNight, DestroyList, EnableList, DROPSremerg, Reflection, ReflectionCam, HUGESPLASH, Electrics,
+              ElectricsInner, ShipContents, PRESSUREPOINTS, FlagAnim, ShipBACK, Soundlevel, SplashDown, CREEKup,
+              GeneralGronsMetal)
+    NV_OPS(PcontrolOff, ShipContentsOn, ElectronicDelay, RagdollTriggerOn, RagdollTriggerOn2, ElectricDelay2,
+           PressurePointsOn, DisableReflectionCam, LateSoundcreek)
 
     /// 0.5 s: hides the parent control again.
     void PcontrolOff();

@@ -1,13 +1,14 @@
 // Scrape marks of the hull's ice triggers.
 #include "liner/Scrapes.h"
 
+#include "gameflow/SceneNames.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
 
 using namespace plat;
 
 void Scrapes::onCreate() {
-    GameObject* front = find("HullNorvess.Front");
+    GameObject* front = find(names::kHullFront);
     NorvessaFront = front ? &front->transform() : nullptr;
     if (auto* sprite = gameObject().getComponentInChildren<SpriteRenderer>()) {
         ScrapeMark = &sprite->gameObject();

@@ -1,6 +1,7 @@
 // Ship power: window, funnel, pipe and port-light switching, the two flickers and the power failure.
 #include "liner/ShipPower.h"
 
+#include "gameflow/SceneNames.h"
 #include "liner/LightsPort.h"
 #include "platform/Audio.h"
 #include "platform/AudioClip.h"
@@ -17,7 +18,6 @@
 using namespace plat;
 
 namespace {
-
 
 void setFirst(const Ref<MeshRenderer>& r, const ShipPower::MaterialPtr& m) {
     if (MeshRenderer* mr = r.get(); mr && m) mr->setSharedMaterial(m);
@@ -42,7 +42,7 @@ void ShipPower::onCreate() {
 void ShipPower::onStart() {
     PIPES.clear();
     for (GameObject* o : findAllWithTag("Pipes")) PIPES.emplace_back(o);
-    DayNight = find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    DayNight = find(names::kDayNightControl);
     if (auto* own = gameObject().getComponent<MeshRenderer>()) own->setEnabled(false);
     portLights.clear();
     for (GameObject* o : findAllWithTag("LightsPort")) portLights.emplace_back(o);
@@ -112,7 +112,8 @@ void ShipPower::ElectronicDelay() {
 Sequence ShipPower::RandomLightFlicker() {
     if (LightsOffAndOn.empty()) co_return;
     for (float elapsed = 0.f; elapsed < flickerDuration;) {
-        const auto& m = LightsOffAndOn[static_cast<std::size_t>(random().range(0, static_cast<int>(LightsOffAndOn.size())))];
+        const auto& m =
+            LightsOffAndOn[static_cast<std::size_t>(random().range(0, static_cast<int>(LightsOffAndOn.size())))];
         if (FrontShip) setWindowMaterial(m);
         const bool lit = random().value() > 0.5f;
         for (auto& p : portLights) show(p, lit);
@@ -151,7 +152,8 @@ void ShipPower::PowerOutIce() {
 Sequence ShipPower::RandomLightFlickerICE() {
     if (LightsOffAndOn.empty()) co_return;
     for (float elapsed = 0.f; elapsed < flickerDuration / 3.f;) {
-        const auto& m = LightsOffAndOn[static_cast<std::size_t>(random().range(0, static_cast<int>(LightsOffAndOn.size())))];
+        const auto& m =
+            LightsOffAndOn[static_cast<std::size_t>(random().range(0, static_cast<int>(LightsOffAndOn.size())))];
         if (FrontShip) {
             std::vector<MaterialPtr> list;
             if (slotOne(FrontShip.get(), m, list)) {

@@ -46,10 +46,9 @@ public:
     Clips WoodSplit;
     Clips playsound2;
 
-    NV_FIELDS(
-        DayNight, FrontShip, FrontShipLower, BackShip, Funnal1, Funnal2, Funnal3, Funnal4, PIPES, LightsOFF,
-        LightsON, LightsOffAndOn, Funnaloff, Funnalon, Once, flickerDuration, minBlinkTime, maxBlinkTime,
-        portLights, LongGlows, Electrics, Soundlevel, playsoundsparks, WoodSplit, playsound2)
+    NV_FIELDS(DayNight, FrontShip, FrontShipLower, BackShip, Funnal1, Funnal2, Funnal3, Funnal4, PIPES, LightsOFF,
+              LightsON, LightsOffAndOn, Funnaloff, Funnalon, Once, flickerDuration, minBlinkTime, maxBlinkTime,
+              portLights, LongGlows, Electrics, Soundlevel, playsoundsparks, WoodSplit, playsound2)
     NV_OPS(PowerOff, PowerON, PowerOutIce, PowerOut, ElectronicDelay, ShipSplinter)
 
     /// Day lights: windows, funnels and pipes dark, port lights flicker out, long glows hidden.

@@ -14,7 +14,8 @@ void setGrowth(plat::GameObject* root, float valueSink, float valueTurn, plat::L
     Fanrotate* turn = root ? root->getComponent<Fanrotate>() : nullptr;
     if (sink) sink->ValueSink = valueSink;
     if (turn) turn->ValueTurn = valueTurn;
-    if (!sink || !turn) log.warning("Sink stage: \"Norvessa3\" with SinkSpeed and Fanrotate not found, rates unchanged");
+    if (!sink || !turn)
+        log.warning("Sink stage: \"Norvessa3\" with SinkSpeed and Fanrotate not found, rates unchanged");
 }
 
 void hideOwnMesh(plat::Component& marker) {

@@ -25,8 +25,8 @@ public:
     bool NoDestroyOnce = false;
     float DestoyTime = 0.f;
 
-    NV_FIELDS(
-        ps, ps2, smokeStackmain, smokeStackdestroy, smokeVent, Cables, Cable1, NoDestroy, NoDestroyOnce, DestoyTime)
+    NV_FIELDS(ps, ps2, smokeStackmain, smokeStackdestroy, smokeVent, Cables, Cable1, NoDestroy, NoDestroyOnce,
+              DestoyTime)
     NV_OPS(StartDestroy, StartDestroyNow, SnapCables, CollapseSmokeStack, DestroySmokeStack)
 
     /// Slow collapse (the water reached the funnel's cables); a funnel that stays standing only drops its cables.

@@ -1,6 +1,7 @@
 // Engine-order telegraph and captain's prompts.
 #include "liner/TouchSpriteRotationController.h"
 
+#include "gameflow/SceneNames.h"
 #include "liner/UserControl.h"
 #include "liner/WaterPump.h"
 #include "people/LifeBoatdeploy.h"
@@ -38,7 +39,7 @@ void Self::onCreate() {
 
 void Self::onStart() {
     if (!inputCamera) inputCamera = findComponentOn<Camera>("CameraOnDecks");
-    UC = findComponentOn<UserControl>("NORVESSA.MAIN.CONTROL");
+    UC = findComponentOn<UserControl>(names::kNorvessaMainControl);
     if (GameObject* wheel = targetSprite.get()) targetTransform = &wheel->transform();
     targetAngle = -smallAngle;
     if (UserControl* uc = UC.get()) uc->CruSetting = 2;
@@ -131,7 +132,7 @@ void Self::RotateRight() {
 void Self::CathSettings() {
     targetSprite = find("ControlerSet.Cath");
     inputCamera = findComponentOn<Camera>("CameraOnDecks.Cath");
-    UC = findComponentOn<UserControl>("RMS_Carpathia.MAIN.CONTROL");
+    UC = findComponentOn<UserControl>(names::kCarpathiaMainControl);
     targetTransform = targetSprite ? &targetSprite->transform() : nullptr;
     targetAngle = -smallAngle;
     if (UserControl* uc = UC.get()) uc->CruSetting = 2;
@@ -223,7 +224,8 @@ Sequence Self::pumpStartRoutine() {
     std::vector<Ref<GameObject>> pumps;
     for (GameObject* o : findAllWithTag("WaterPump")) pumps.emplace_back(o);
     const int n = static_cast<int>(pumps.size());
-    for (int i = 0; i < n; ++i) std::swap(pumps[static_cast<std::size_t>(i)], pumps[static_cast<std::size_t>(random().range(i, n))]);
+    for (int i = 0; i < n; ++i)
+        std::swap(pumps[static_cast<std::size_t>(i)], pumps[static_cast<std::size_t>(random().range(i, n))]);
     for (auto& p : pumps) {
         if (GameObject* o = p.get())
             if (auto* pump = o->getComponent<WaterPump>()) pump->StartPump();

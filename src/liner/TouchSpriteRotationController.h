@@ -40,13 +40,11 @@ public:
     plat::Ref<plat::Text> CAPtext;
     bool PumpsON = false;
 
-    NV_FIELDS(
-        targetSprite, targetTransform, UC, smallAngle, largeAngle, rotationSpeed, swipeThreshold, inputCamera,
-        targetAngle, startPosition, isInteracting, isTouchOnSprite, CAPbuttonMain, CAPbuttonORDERS, CAPbuttonYES,
-        CAPbuttonNO, NoControl, CAPtext, PumpsON)
-    NV_OPS(
-        CathSettings, AllSptop, DisableSctipt, SetpumpButton, StartPumps, OpenCAPordersYN, CloseButtons,
-        HideCAPButton, RotateLeft, RotateRight)
+    NV_FIELDS(targetSprite, targetTransform, UC, smallAngle, largeAngle, rotationSpeed, swipeThreshold, inputCamera,
+              targetAngle, startPosition, isInteracting, isTouchOnSprite, CAPbuttonMain, CAPbuttonORDERS, CAPbuttonYES,
+              CAPbuttonNO, NoControl, CAPtext, PumpsON)
+    NV_OPS(CathSettings, AllSptop, DisableSctipt, SetpumpButton, StartPumps, OpenCAPordersYN, CloseButtons,
+           HideCAPButton, RotateLeft, RotateRight)
 
     /// Switches the telegraph to the rescue ship.
     void CathSettings();

@@ -20,7 +20,6 @@ using namespace plat;
 
 namespace {
 
-
 void setRate(const std::vector<Ref<ParticleSystem>>& list, float rate) {
     for (auto& r : list)
         if (ParticleSystem* p = r.get()) p->emissionRate = rate;
@@ -130,8 +129,10 @@ void UserControl::onPhysicsStep() {
     float h = axisOf(joystickFB);
     float leftTarget = s < -0.1f ? std::min(std::fabs(s), 1.f) : 0.f;
     float rightTarget = s > 0.1f ? std::min(std::fabs(s), 1.f) : 0.f;
-    if (Image* i = leftTurnIndicator.get()) i->setFillAmount(moveTowards(i->fillAmount, leftTarget, indicatorFillSpeed * dt));
-    if (Image* i = rightTurnIndicator.get()) i->setFillAmount(moveTowards(i->fillAmount, rightTarget, indicatorFillSpeed * dt));
+    if (Image* i = leftTurnIndicator.get())
+        i->setFillAmount(moveTowards(i->fillAmount, leftTarget, indicatorFillSpeed * dt));
+    if (Image* i = rightTurnIndicator.get())
+        i->setFillAmount(moveTowards(i->fillAmount, rightTarget, indicatorFillSpeed * dt));
 
     // Turn model: the cap shrinks with the power value, and centred sticks let the turn decay.
     if (std::fabs(s) > 0.005f || std::fabs(h) > 0.005f) {

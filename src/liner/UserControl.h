@@ -89,19 +89,17 @@ public:
     bool Vofftemp = false;
     plat::Ref<plat::GameObject> CloudsCheck;
 
-    NV_FIELDS(
-        GameUnit, Cruise, S, A, turnS, turnS2, tT, T, ActionCam, OAC, FC, joystickFB, joystickLR,
-        leftTurnIndicator, rightTurnIndicator, indicatorFillSpeed, CruSetting, steeringWheel, maxTurnAngle,
-        wheelRotateSpeed, smokeEmitterClose, smokeEmitterFar, Waveparticles, minEmission, maxEmission,
-        idleParticles, idleEmission, scaleObjects, videoPlayers, minZScale, maxZScale, rb, smoothedSteer,
-        steerAcceleration, IceDrag, CathSettings, EngineSound, FrontSound, ChangeEngineSound, VoiceSoundsAllahead,
-        VoiceAllStop, VoiceSoundsRevers, VoiceGeneral, EngineVolume, EngineVolumeTarget, EngineVolumeLerpSpeed,
-        FrontVolume, FrontVolumeTarget, FrontVolumeLerpSpeed, EngineRolloffMode, FrontRolloffMode,
-        EngineMinDistance, EngineMaxDistance, FrontMinDistance, FrontMaxDistance, Rudder, FrontRudder,
-        activeEngineSources, activeFrontSources, SoundRepeat, IceWake, VoiceOFF, Vofftemp, CloudsCheck)
-    NV_OPS(
-        CheckSmokeStacks, ICEhitvoice, StopAllparticals, CreateAC, GeneralVoice, resetACam, PlayEngineSound,
-        PlayFrontSound, LateVoice, AllStopVoice, AllAheadVoice, EngageRevEngines)
+    NV_FIELDS(GameUnit, Cruise, S, A, turnS, turnS2, tT, T, ActionCam, OAC, FC, joystickFB, joystickLR,
+              leftTurnIndicator, rightTurnIndicator, indicatorFillSpeed, CruSetting, steeringWheel, maxTurnAngle,
+              wheelRotateSpeed, smokeEmitterClose, smokeEmitterFar, Waveparticles, minEmission, maxEmission,
+              idleParticles, idleEmission, scaleObjects, videoPlayers, minZScale, maxZScale, rb, smoothedSteer,
+              steerAcceleration, IceDrag, CathSettings, EngineSound, FrontSound, ChangeEngineSound, VoiceSoundsAllahead,
+              VoiceAllStop, VoiceSoundsRevers, VoiceGeneral, EngineVolume, EngineVolumeTarget, EngineVolumeLerpSpeed,
+              FrontVolume, FrontVolumeTarget, FrontVolumeLerpSpeed, EngineRolloffMode, FrontRolloffMode,
+              EngineMinDistance, EngineMaxDistance, FrontMinDistance, FrontMaxDistance, Rudder, FrontRudder,
+              activeEngineSources, activeFrontSources, SoundRepeat, IceWake, VoiceOFF, Vofftemp, CloudsCheck)
+    NV_OPS(CheckSmokeStacks, ICEhitvoice, StopAllparticals, CreateAC, GeneralVoice, resetACam, PlayEngineSound,
+           PlayFrontSound, LateVoice, AllStopVoice, AllAheadVoice, EngageRevEngines)
 
     /// Applies the current engine order: smoke, loop volume targets, order clip and voice.
     void CheckSmokeStacks();

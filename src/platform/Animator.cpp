@@ -149,8 +149,7 @@ void Animator::fireEvents(float from, float to) {
             world().callOperation(*c, e->op, e->arg);
             handled = true;
         }
-        if (!handled)
-            log().error("Animator on " + gameObject().name() + ": event '" + e->op + "' has no receiver");
+        if (!handled) log().error("Animator on " + gameObject().name() + ": event '" + e->op + "' has no receiver");
     }
 }
 
@@ -276,9 +275,9 @@ void Animator::apply() {
     auto slot = [&](Transform* tr, AnimatedValue value) -> Vec3& {
         for (auto& p : pending)
             if (p.target == tr && p.value == value) return p.v;
-        Vec3 start = value == AnimatedValue::LocalPosition   ? tr->localPosition()
-                     : value == AnimatedValue::LocalScale    ? tr->localScale()
-                                                             : tr->localEulerAngles();
+        Vec3 start = value == AnimatedValue::LocalPosition ? tr->localPosition()
+                     : value == AnimatedValue::LocalScale  ? tr->localScale()
+                                                           : tr->localEulerAngles();
         pending.push_back({tr, value, start});
         return pending.back().v;
     };

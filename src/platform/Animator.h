@@ -22,10 +22,10 @@ namespace plat {
 enum class AnimatedValue { LocalPosition, LocalEulerAngles, LocalScale, Active, MaterialFloat, MaterialColor };
 
 struct AnimationBinding {
-    std::string path;        ///< child path from the animator's object ("" is the object itself)
+    std::string path; ///< child path from the animator's object ("" is the object itself)
     AnimatedValue value = AnimatedValue::LocalPosition;
-    int channel = 0;         ///< x, y, z (or r, g, b, a) as 0..3
-    std::string property;    ///< material property name ("_BaseColor", "_Metallic")
+    int channel = 0;      ///< x, y, z (or r, g, b, a) as 0..3
+    std::string property; ///< material property name ("_BaseColor", "_Metallic")
     Curve curve;
 };
 

@@ -27,12 +27,9 @@ bool isControlOrBlank(char c) {
 
 bool isWebAddress(std::string_view url) {
     std::size_t schemeLength = 0;
-    if (startsWithNoCase(url, "http://"))
-        schemeLength = 7;
-    else if (startsWithNoCase(url, "https://"))
-        schemeLength = 8;
-    else
-        return false;
+    if (startsWithNoCase(url, "http://")) schemeLength = 7;
+    else if (startsWithNoCase(url, "https://")) schemeLength = 8;
+    else return false;
     for (char c : url) {
         if (isControlOrBlank(c)) return false;
     }

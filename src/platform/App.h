@@ -15,7 +15,7 @@ bool isWebAddress(std::string_view url);
 bool acceptWebAddress(std::string_view url, Log& log);
 
 class AppServices {
-  public:
+public:
     virtual ~AppServices() = default;
 
     /// Opens `url` in the user's browser; false, with a logged warning, when it is not a web address or

@@ -33,8 +33,8 @@ float voiceGain(const VoiceSettings& s, Vec3 listener) {
     float volume = std::max(0.f, s.volume);
     float blend = std::clamp(s.spatialBlend, 0.f, 1.f);
     if (blend <= 0.f) return volume;
-    float fade = attenuation(s.rolloff, glm::length(s.position - listener), s.minDistance, s.maxDistance,
-                             &s.customRolloff);
+    float fade =
+        attenuation(s.rolloff, glm::length(s.position - listener), s.minDistance, s.maxDistance, &s.customRolloff);
     return volume * ((1.f - blend) + blend * fade);
 }
 

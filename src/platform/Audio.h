@@ -29,22 +29,23 @@ NV_ENUM(RolloffMode, Logarithmic, Linear, Custom)
 /// Logarithmic: 1 up to `minDistance`, then minDistance / distance, held from `maxDistance` on;
 /// Linear: 1 up to `minDistance`, falling in a straight line to 0 at `maxDistance`;
 /// Custom: `custom` evaluated at distance / maxDistance (clamped to [0, 1]); without keys it reads as Logarithmic.
-float attenuation(RolloffMode mode, float distance, float minDistance, float maxDistance, const Curve* custom = nullptr);
+float attenuation(RolloffMode mode, float distance, float minDistance, float maxDistance,
+                  const Curve* custom = nullptr);
 
 // ---- voice settings ----------------------------------------------------------------------------------
 
 /// What a playing voice sounds like; a source pushes its own each frame.
 struct VoiceSettings {
-    float volume = 1.f;       ///< read as 0 when below 0
-    float pitch = 1.f;        ///< play rate; read as 0 when below 0
+    float volume = 1.f; ///< read as 0 when below 0
+    float pitch = 1.f;  ///< play rate; read as 0 when below 0
     bool loop = false;
     float spatialBlend = 0.f; ///< 0: plain (no distance fade), 1: fully positional
     RolloffMode rolloff = RolloffMode::Logarithmic;
     float minDistance = 1.f;
     float maxDistance = 500.f;
-    Curve customRolloff;      ///< for RolloffMode::Custom
+    Curve customRolloff; ///< for RolloffMode::Custom
     bool mute = false;
-    Vec3 position{0.f};       ///< world position of the voice
+    Vec3 position{0.f}; ///< world position of the voice
 };
 
 /// The gain a voice plays at for a listener at `listener`: volume times the blend of 1 and the distance gain.

@@ -54,7 +54,8 @@ std::shared_ptr<AudioClip> decodeWav(const std::vector<std::uint8_t>& b, std::st
         at = body + size + (size & 1);
     }
     if (format != 1) {
-        error = format == 0 ? "no fmt chunk" : "only PCM WAV files are supported (format " + std::to_string(format) + ")";
+        error =
+            format == 0 ? "no fmt chunk" : "only PCM WAV files are supported (format " + std::to_string(format) + ")";
         return nullptr;
     }
     if (channels < 1 || rate == 0 || (bits != 8 && bits != 16)) {

@@ -24,7 +24,9 @@ public:
     /// Sample frames (one sample per channel each).
     std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
     /// Length in seconds.
-    float length() const { return sampleRate > 0 ? static_cast<float>(static_cast<double>(frames()) / sampleRate) : 0.f; }
+    float length() const {
+        return sampleRate > 0 ? static_cast<float>(static_cast<double>(frames()) / sampleRate) : 0.f;
+    }
 
     /// A silent clip of `seconds` (for tests and for scene data that only needs a length).
     static std::shared_ptr<AudioClip> silent(float seconds, int sampleRate = 8000);

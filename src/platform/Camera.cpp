@@ -62,7 +62,8 @@ std::vector<Camera*> Camera::renderOrder(const World& world) {
 // ---- geometry -----------------------------------------------------------------------------------------
 
 Vec2 Camera::targetSize() const {
-    if (targetTexture && targetTexture->width() > 0) return {float(targetTexture->width()), float(targetTexture->height())};
+    if (targetTexture && targetTexture->width() > 0)
+        return {float(targetTexture->width()), float(targetTexture->height())};
     return world().input().screenSize();
 }
 
@@ -129,7 +130,8 @@ Mat4 Camera::calculateObliqueMatrix(Vec4 plane) const {
 
 Ray Camera::screenPointToRay(Vec2 px) const {
     PixelRect r = pixelRect();
-    Vec2 ndc{r.width > 0 ? (px.x - r.x) / r.width * 2.f - 1.f : 0.f, r.height > 0 ? (px.y - r.y) / r.height * 2.f - 1.f : 0.f};
+    Vec2 ndc{r.width > 0 ? (px.x - r.x) / r.width * 2.f - 1.f : 0.f,
+             r.height > 0 ? (px.y - r.y) / r.height * 2.f - 1.f : 0.f};
     Mat4 inv = glm::inverse(projectionMatrix() * worldToCameraMatrix());
     Vec4 a = inv * Vec4(ndc, -1.f, 1.f), b = inv * Vec4(ndc, 1.f, 1.f);
     Vec3 nearPoint = Vec3(a) / a.w, farPoint = Vec3(b) / b.w;
@@ -148,7 +150,8 @@ Vec3 Camera::worldToScreenPoint(Vec3 w) const {
 
 Vec3 Camera::screenToWorldPoint(Vec3 s) const {
     PixelRect r = pixelRect();
-    Vec2 ndc{r.width > 0 ? (s.x - r.x) / r.width * 2.f - 1.f : 0.f, r.height > 0 ? (s.y - r.y) / r.height * 2.f - 1.f : 0.f};
+    Vec2 ndc{r.width > 0 ? (s.x - r.x) / r.width * 2.f - 1.f : 0.f,
+             r.height > 0 ? (s.y - r.y) / r.height * 2.f - 1.f : 0.f};
     Mat4 invP = glm::inverse(projectionMatrix());
     // A point of the pixel's ray in camera space, scaled to the asked distance along +z.
     Vec4 v = invP * Vec4(ndc, -1.f, 1.f);

@@ -22,12 +22,12 @@ enum class Axis { X, Y, Z };
 struct ShapeDesc {
     ColliderShape shape = ColliderShape::Box;
     Vec3 center{0.f};
-    Vec3 size{1.f};          ///< box: full edge lengths
-    float radius = 0.5f;     ///< sphere, capsule
-    float height = 2.f;      ///< capsule: end to end, caps included
-    Axis direction = Axis::Y; ///< capsule
-    const std::vector<Vec3>* vertices = nullptr;          ///< meshes: points in local space
-    const std::vector<int>* indices = nullptr;            ///< triangle meshes: three per triangle
+    Vec3 size{1.f};                                        ///< box: full edge lengths
+    float radius = 0.5f;                                   ///< sphere, capsule
+    float height = 2.f;                                    ///< capsule: end to end, caps included
+    Axis direction = Axis::Y;                              ///< capsule
+    const std::vector<Vec3>* vertices = nullptr;           ///< meshes: points in local space
+    const std::vector<int>* indices = nullptr;             ///< triangle meshes: three per triangle
     const std::vector<std::uint32_t>* indices32 = nullptr; ///< or these, from a mesh asset
     const void* meshAsset = nullptr;                       ///< which asset, when one is used
     std::uint64_t meshVersion = 0;
@@ -53,8 +53,7 @@ protected:
     void onEnable() override;
     void onDisable() override;
     /// The fields every collider class shares.
-    template <class T>
-    static void describeCollider(ClassBuilder<T>& c) {
+    template <class T> static void describeCollider(ClassBuilder<T>& c) {
         c.field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger));
     }
 };

@@ -3,8 +3,8 @@
 
 #include "platform/Contact.h"
 #include "platform/Math.h"
-#include "platform/Reflection.h"
 #include "platform/Ref.h"
+#include "platform/Reflection.h"
 #include "platform/Sequence.h"
 
 #include <string>
@@ -99,7 +99,8 @@ public:
     /// A deep copy at the original's own world pose, at the top level.
     GameObject* instantiate(const GameObject& original) const;
     /// A deep copy at a world position and rotation, optionally under a parent.
-    GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr) const;
+    GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr) const;
     /// A deep copy under `parent`, keeping the original's world pose or its local values.
     GameObject* instantiate(const GameObject& original, Transform* parent, bool keepWorldPose) const;
     /// Destroys at the end of the frame, or `delay` game seconds later; an absent target is a no-op.
@@ -143,8 +144,8 @@ protected:
 private:
     std::string_view opName(const MemberKey& key) const;
     template <class F>
-        requires std::is_member_function_pointer_v<F>
-    std::string_view opName(F fn) const { return opName(MemberKey::of(fn)); }
+        requires std::is_member_function_pointer_v<F> std::string_view opName(F fn)
+    const { return opName(MemberKey::of(fn)); }
     using TypeTest = bool (*)(const Component&);
     /// Scene objects in order, inactive ones included (the finds above filter them).
     const std::vector<GameObject*>& sceneObjects() const;
@@ -162,8 +163,8 @@ private:
     const ClassInfo* info_ = nullptr;
     SlotId id_;
     bool enabled_ = true;
-    bool created_ = false;   // created hook has run
-    bool live_ = false;      // enabled hook ran and no disabled hook since
+    bool created_ = false; // created hook has run
+    bool live_ = false;    // enabled hook ran and no disabled hook since
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
@@ -175,7 +176,8 @@ template <class T> T* Component::findComponent() const {
 }
 template <class T> std::vector<T*> Component::findComponents(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : componentsWhere(sceneObjects(), &isA<T>, includeInactive, false)) out.push_back(static_cast<T*>(c));
+    for (Component* c : componentsWhere(sceneObjects(), &isA<T>, includeInactive, false))
+        out.push_back(static_cast<T*>(c));
     return out;
 }
 template <class T> T* Component::findComponentOn(std::string_view name) const {

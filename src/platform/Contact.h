@@ -19,11 +19,11 @@ struct ContactPoint {
 };
 
 struct Contact {
-    Ref<Collider> collider;      ///< the other collider
-    Ref<GameObject> object;      ///< the other collider's object
-    std::string tag;             ///< the other collider's object's tag
-    Ref<Rigidbody> body;         ///< the other collider's body, when it has one
-    Ref<Collider> thisCollider;  ///< the collider on this side
+    Ref<Collider> collider;     ///< the other collider
+    Ref<GameObject> object;     ///< the other collider's object
+    std::string tag;            ///< the other collider's object's tag
+    Ref<Rigidbody> body;        ///< the other collider's body, when it has one
+    Ref<Collider> thisCollider; ///< the collider on this side
     Vec3 relativeVelocity{0.f};
     std::vector<ContactPoint> points; ///< collisions only, ordered
     /// The other object, or nullptr when it is gone.

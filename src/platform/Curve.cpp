@@ -44,8 +44,8 @@ float Curve::evaluate(float t) const {
     }
     if (keys.size() == 1 || !(t > keys.front().time)) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), t,
-                                 [](float time, const CurveKey& k) { return time < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float time, const CurveKey& k) { return time < k.time; });
     return hermite(*(next - 1), *next, t);
 }
 

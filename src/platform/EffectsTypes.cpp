@@ -3,6 +3,7 @@
 #include "platform/Animator.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
+#include "platform/DataPaths.h"
 #include "platform/ParticleSystem.h"
 #include "platform/PlatformTypes.h"
 #include "platform/SceneFormat.h"
@@ -17,7 +18,6 @@ namespace plat {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 bool number(const Json& j, const char* key, float& out, const std::string& where, std::string& error) {
     if (!j.contains(key)) return true;
@@ -60,7 +60,7 @@ std::shared_ptr<Asset> decodeSound(const Json& d, const std::string& folder, std
         }
         fs::path file = d["file"].get<std::string>();
         std::vector<fs::path> tries = {file};
-        if (file.is_relative()) tries = {fs::path(folder) / file, fs::path(NV_SOURCE_DIR) / file};
+        if (file.is_relative()) tries = {fs::path(folder) / file, fs::path(dataRoot()) / file};
         for (const fs::path& p : tries)
             if (fs::exists(p)) return loadWav(p.string(), error);
         error = "sound file '" + file.string() + "' not found";
@@ -93,9 +93,9 @@ bool readBinding(const std::string& property, AnimationBinding& b, std::string& 
         return true;
     }
     if (head == "localPosition" || head == "localEulerAngles" || head == "localScale") {
-        b.value = head == "localPosition"  ? AnimatedValue::LocalPosition
-                  : head == "localScale" ? AnimatedValue::LocalScale
-                                         : AnimatedValue::LocalEulerAngles;
+        b.value = head == "localPosition" ? AnimatedValue::LocalPosition
+                  : head == "localScale"  ? AnimatedValue::LocalScale
+                                          : AnimatedValue::LocalEulerAngles;
         b.channel = axis(rest);
         if (b.channel < 0 || b.channel > 2) {
             error = "'" + property + "' needs .x, .y or .z";
@@ -126,7 +126,8 @@ void shapeTangents(Curve& c, const std::string& interpolation, const Json& keys)
     for (std::size_t i = 0; i < k.size(); ++i) {
         if (keys[i].size() > 2) continue; // the key gives its own tangents
         if (interpolation == "linear") {
-            float in = i > 0 && k[i].time > k[i - 1].time ? (k[i].value - k[i - 1].value) / (k[i].time - k[i - 1].time) : 0.f;
+            float in =
+                i > 0 && k[i].time > k[i - 1].time ? (k[i].value - k[i - 1].value) / (k[i].time - k[i - 1].time) : 0.f;
             float out = i + 1 < k.size() && k[i + 1].time > k[i].time
                             ? (k[i + 1].value - k[i].value) / (k[i + 1].time - k[i].time)
                             : 0.f;
@@ -164,7 +165,8 @@ std::shared_ptr<AnimationClip> decodeClipBody(const Json& d, const std::string& 
             if (!onlyKeys(c, {"path", "property", "keys", "interpolation"}, at, error)) return nullptr;
             AnimationBinding b;
             std::string interpolation = "smooth";
-            if (!text(c, "path", b.path, at, error) || !text(c, "interpolation", interpolation, at, error)) return nullptr;
+            if (!text(c, "path", b.path, at, error) || !text(c, "interpolation", interpolation, at, error))
+                return nullptr;
             if (interpolation != "smooth" && interpolation != "linear" && interpolation != "step") {
                 error = at + "'interpolation' is \"smooth\", \"linear\" or \"step\"";
                 return nullptr;
@@ -194,7 +196,8 @@ std::shared_ptr<AnimationClip> decodeClipBody(const Json& d, const std::string& 
         for (std::size_t i = 0; i < d["events"].size(); ++i) {
             const Json& e = d["events"][i];
             std::string at = where + "events/" + std::to_string(i) + ": ";
-            if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("op") || !e["op"].is_string()) {
+            if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("op") ||
+                !e["op"].is_string()) {
                 error = at + "an event needs a \"time\" and an \"op\"";
                 return nullptr;
             }
@@ -225,7 +228,8 @@ std::shared_ptr<Asset> decodeAnimation(const Json& d, const std::string&, std::s
 // ---- controllers --------------------------------------------------------------------------------------
 
 std::shared_ptr<Asset> decodeAnimator(const Json& d, const std::string&, std::string& error) {
-    if (!onlyKeys(d, {"name", "type", "defaultState", "parameters", "states", "transitions"}, "", error)) return nullptr;
+    if (!onlyKeys(d, {"name", "type", "defaultState", "parameters", "states", "transitions"}, "", error))
+        return nullptr;
     auto ctl = std::make_shared<AnimatorController>();
     if (!text(d, "defaultState", ctl->defaultState, "", error)) return nullptr;
     auto list = [&](const char* key) -> const Json* {
@@ -341,7 +345,7 @@ std::shared_ptr<Asset> decodeAnimator(const Json& d, const std::string&, std::st
                     if (!text(c, "mode", mode, at, error) || !number(c, "threshold", cond.threshold, at, error))
                         return nullptr;
                     static constexpr std::pair<const char*, ConditionMode> kModes[] = {
-                        {"if", ConditionMode::If},         {"ifNot", ConditionMode::IfNot},
+                        {"if", ConditionMode::If},           {"ifNot", ConditionMode::IfNot},
                         {"greater", ConditionMode::Greater}, {"less", ConditionMode::Less},
                         {"equals", ConditionMode::Equals},   {"notEqual", ConditionMode::NotEqual}};
                     bool known = false;

@@ -191,7 +191,7 @@ private:
     int layer_ = 0;
     bool active_ = true;
     bool template_ = false;
-    bool inScene_ = false;   // under the scene's roots (not a template or a half-built load)
+    bool inScene_ = false; // under the scene's roots (not a template or a half-built load)
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

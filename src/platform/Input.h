@@ -20,7 +20,9 @@ struct Touch {
     Vec2 position{0.f};
     Vec2 deltaPosition{0.f};
     TouchPhase phase = TouchPhase::Began;
-    bool pressed() const { return phase == TouchPhase::Began || phase == TouchPhase::Moved || phase == TouchPhase::Stationary; }
+    bool pressed() const {
+        return phase == TouchPhase::Began || phase == TouchPhase::Moved || phase == TouchPhase::Stationary;
+    }
 };
 
 /// A user-interface event that names its target object (scripted runs and tests).
@@ -73,7 +75,9 @@ public:
     void setMousePresent(bool m) { mousePresent_ = m; }
     /// Replaces this frame's touches.
     void setTouches(std::vector<Touch> t) { touches_ = std::move(t); }
-    void setMouseButton(int b, bool down) { if (b >= 0 && b < 3) mouse_[b] = down; }
+    void setMouseButton(int b, bool down) {
+        if (b >= 0 && b < 3) mouse_[b] = down;
+    }
     void setMousePosition(Vec2 p) { mousePos_ = p; }
     void pushUiEvent(UiEvent e) { ui_.push_back(std::move(e)); }
     /// Takes a source polled at the start of every frame (several may be added).

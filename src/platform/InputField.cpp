@@ -50,7 +50,8 @@ void InputField::addEndEditListener(TextListener fn) {
 void InputField::removeAllListeners() { listeners_.changed.clear(), listeners_.ended.clear(); }
 
 std::string InputField::limited(std::string t) const {
-    if (characterLimit > 0 && utf8Length(t) > static_cast<std::size_t>(characterLimit)) return utf8Prefix(t, static_cast<std::size_t>(characterLimit));
+    if (characterLimit > 0 && utf8Length(t) > static_cast<std::size_t>(characterLimit))
+        return utf8Prefix(t, static_cast<std::size_t>(characterLimit));
     return t;
 }
 

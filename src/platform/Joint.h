@@ -15,9 +15,9 @@ enum class JointKind { Hinge, ConeTwist };
 struct JointDesc {
     JointKind kind = JointKind::Hinge;
     Vec3 anchor{0.f};
-    Vec3 axis{1.f, 0.f, 0.f};      ///< hinge axis, or the cone's twist axis
-    Vec3 swingAxis{0.f, 1.f, 0.f}; ///< cone-twist: the first swing axis (made perpendicular to `axis`)
-    bool useLimits = false;        ///< hinge
+    Vec3 axis{1.f, 0.f, 0.f};                     ///< hinge axis, or the cone's twist axis
+    Vec3 swingAxis{0.f, 1.f, 0.f};                ///< cone-twist: the first swing axis (made perpendicular to `axis`)
+    bool useLimits = false;                       ///< hinge
     float minAngle = 0.f, maxAngle = 0.f;         ///< hinge, degrees
     float swingLimit1 = 45.f, swingLimit2 = 45.f; ///< cone-twist, degrees about the two swing axes
     float twistLimit = 20.f;                      ///< cone-twist, degrees either way about `axis`
@@ -33,10 +33,10 @@ class Joint : public Component {
 public:
     static constexpr const char* kTypeName = "Joint";
 
-    Ref<Rigidbody> connectedBody;   ///< the other body; empty: the world
-    Vec3 anchor{0.f};               ///< the pivot in this object's local space
-    Vec3 axis{1.f, 0.f, 0.f};       ///< in this object's local space
-    bool enableCollision = false;   ///< whether the two linked bodies still collide with each other
+    Ref<Rigidbody> connectedBody; ///< the other body; empty: the world
+    Vec3 anchor{0.f};             ///< the pivot in this object's local space
+    Vec3 axis{1.f, 0.f, 0.f};     ///< in this object's local space
+    bool enableCollision = false; ///< whether the two linked bodies still collide with each other
 
     /// The body the joint holds: the Rigidbody on its own object, or nullptr.
     Rigidbody* body() const;
@@ -53,8 +53,7 @@ protected:
     /// The values every joint shares.
     JointDesc baseDesc(JointKind kind) const;
     /// The fields every joint class shares.
-    template <class T>
-    static void describeJoint(ClassBuilder<T>& c) {
+    template <class T> static void describeJoint(ClassBuilder<T>& c) {
         c.field("connectedBody", static_cast<Ref<Rigidbody> T::*>(&Joint::connectedBody))
             .field("anchor", static_cast<Vec3 T::*>(&Joint::anchor))
             .field("axis", static_cast<Vec3 T::*>(&Joint::axis))

@@ -30,7 +30,9 @@ constexpr std::string_view kBaseColor = "_BaseColor", kColor = "_Color", kBaseMa
 
 void MaterialPropertyBlock::setColor(std::string_view name, Color c) { setIn(colors_, name, c); }
 void MaterialPropertyBlock::setFloat(std::string_view name, float v) { setIn(floats_, name, v); }
-void MaterialPropertyBlock::setTexture(std::string_view name, std::shared_ptr<Texture> t) { setIn(textures_, name, std::move(t)); }
+void MaterialPropertyBlock::setTexture(std::string_view name, std::shared_ptr<Texture> t) {
+    setIn(textures_, name, std::move(t));
+}
 std::optional<Color> MaterialPropertyBlock::color(std::string_view name) const {
     const Color* c = findIn(colors_, name);
     return c ? std::optional<Color>(*c) : std::nullopt;
@@ -59,50 +61,52 @@ std::string_view Material::mainTextureName() const { return hasTexture(kBaseMap)
 std::shared_ptr<Texture> Material::mainTexture() const { return getTexture(mainTextureName()); }
 void Material::setMainTexture(std::shared_ptr<Texture> t) { setTexture(mainTextureName(), std::move(t)); }
 
-void Material::setColor(std::string_view name, Color c) { setIn(colors_, name, c), ++version_; }
-Color Material::getColor(std::string_view name, Color fallback) const {
-    const Color* c = findIn(colors_, name);
+void Material::setColor(std::string_view property, Color c) { setIn(colors_, property, c), ++version_; }
+Color Material::getColor(std::string_view property, Color fallback) const {
+    const Color* c = findIn(colors_, property);
     return c ? *c : fallback;
 }
-bool Material::hasColor(std::string_view name) const { return findIn(colors_, name) != nullptr; }
+bool Material::hasColor(std::string_view property) const { return findIn(colors_, property) != nullptr; }
 
-void Material::setFloat(std::string_view name, float v) { setIn(floats_, name, v), ++version_; }
-float Material::getFloat(std::string_view name, float fallback) const {
-    const float* v = findIn(floats_, name);
+void Material::setFloat(std::string_view property, float v) { setIn(floats_, property, v), ++version_; }
+float Material::getFloat(std::string_view property, float fallback) const {
+    const float* v = findIn(floats_, property);
     return v ? *v : fallback;
 }
-bool Material::hasFloat(std::string_view name) const { return findIn(floats_, name) != nullptr; }
+bool Material::hasFloat(std::string_view property) const { return findIn(floats_, property) != nullptr; }
 
-void Material::setTexture(std::string_view name, std::shared_ptr<Texture> t) { setIn(textures_, name, std::move(t)), ++version_; }
-std::shared_ptr<Texture> Material::getTexture(std::string_view name) const {
-    const auto* t = findIn(textures_, name);
+void Material::setTexture(std::string_view property, std::shared_ptr<Texture> t) {
+    setIn(textures_, property, std::move(t)), ++version_;
+}
+std::shared_ptr<Texture> Material::getTexture(std::string_view property) const {
+    const auto* t = findIn(textures_, property);
     return t ? *t : nullptr;
 }
-bool Material::hasTexture(std::string_view name) const { return findIn(textures_, name) != nullptr; }
+bool Material::hasTexture(std::string_view property) const { return findIn(textures_, property) != nullptr; }
 
-void Material::setTextureOffset(std::string_view name, Vec2 offset) {
-    TextureTransform* t = findIn(transforms_, name);
-    if (!t) transforms_.emplace_back(std::string(name), TextureTransform{}), t = &transforms_.back().second;
+void Material::setTextureOffset(std::string_view property, Vec2 offset) {
+    TextureTransform* t = findIn(transforms_, property);
+    if (!t) transforms_.emplace_back(std::string(property), TextureTransform{}), t = &transforms_.back().second;
     t->offset = offset;
     ++version_;
 }
-Vec2 Material::getTextureOffset(std::string_view name) const {
-    const TextureTransform* t = findIn(transforms_, name);
+Vec2 Material::getTextureOffset(std::string_view property) const {
+    const TextureTransform* t = findIn(transforms_, property);
     return t ? t->offset : Vec2(0.f);
 }
-void Material::setTextureScale(std::string_view name, Vec2 scale) {
-    TextureTransform* t = findIn(transforms_, name);
-    if (!t) transforms_.emplace_back(std::string(name), TextureTransform{}), t = &transforms_.back().second;
+void Material::setTextureScale(std::string_view property, Vec2 scale) {
+    TextureTransform* t = findIn(transforms_, property);
+    if (!t) transforms_.emplace_back(std::string(property), TextureTransform{}), t = &transforms_.back().second;
     t->scale = scale;
     ++version_;
 }
-Vec2 Material::getTextureScale(std::string_view name) const {
-    const TextureTransform* t = findIn(transforms_, name);
+Vec2 Material::getTextureScale(std::string_view property) const {
+    const TextureTransform* t = findIn(transforms_, property);
     return t ? t->scale : Vec2(1.f);
 }
 
-bool Material::hasProperty(std::string_view name) const {
-    return hasColor(name) || hasFloat(name) || hasTexture(name) || findIn(transforms_, name);
+bool Material::hasProperty(std::string_view property) const {
+    return hasColor(property) || hasFloat(property) || hasTexture(property) || findIn(transforms_, property);
 }
 
 std::shared_ptr<Material> Material::clone() const {

@@ -76,32 +76,32 @@ public:
     std::string_view mainTextureName() const;
 
     // ---- named properties ------------------------------------------------------------------------------
-    /// Sets (or adds) the colour property `name`.
-    void setColor(std::string_view name, Color c);
-    /// The colour of `name`, or `fallback` when the material has none.
-    Color getColor(std::string_view name, Color fallback = Color::white) const;
-    /// Whether the material has the colour property `name`.
-    bool hasColor(std::string_view name) const;
-    /// Sets (or adds) the float property `name`.
-    void setFloat(std::string_view name, float v);
-    /// The float of `name`, or `fallback` when the material has none.
-    float getFloat(std::string_view name, float fallback = 0.f) const;
-    /// Whether the material has the float property `name`.
-    bool hasFloat(std::string_view name) const;
-    /// Sets (or adds) the texture property `name` (nullptr keeps the property, empty).
-    void setTexture(std::string_view name, std::shared_ptr<Texture> t);
-    /// The texture of `name`, or nullptr.
-    std::shared_ptr<Texture> getTexture(std::string_view name) const;
-    /// Whether the material has the texture property `name`.
-    bool hasTexture(std::string_view name) const;
-    /// Sampling offset of texture property `name` (fractions of the texture; (0, 0) unless set).
-    void setTextureOffset(std::string_view name, Vec2 offset);
-    Vec2 getTextureOffset(std::string_view name) const;
-    /// Tiling of texture property `name` ((1, 1) unless set).
-    void setTextureScale(std::string_view name, Vec2 scale);
-    Vec2 getTextureScale(std::string_view name) const;
+    /// Sets (or adds) the colour property `property`.
+    void setColor(std::string_view property, Color c);
+    /// The colour of `property`, or `fallback` when the material has none.
+    Color getColor(std::string_view property, Color fallback = Color::white) const;
+    /// Whether the material has the colour property `property`.
+    bool hasColor(std::string_view property) const;
+    /// Sets (or adds) the float property `property`.
+    void setFloat(std::string_view property, float v);
+    /// The float of `property`, or `fallback` when the material has none.
+    float getFloat(std::string_view property, float fallback = 0.f) const;
+    /// Whether the material has the float property `property`.
+    bool hasFloat(std::string_view property) const;
+    /// Sets (or adds) the texture property `property` (nullptr keeps the property, empty).
+    void setTexture(std::string_view property, std::shared_ptr<Texture> t);
+    /// The texture of `property`, or nullptr.
+    std::shared_ptr<Texture> getTexture(std::string_view property) const;
+    /// Whether the material has the texture property `property`.
+    bool hasTexture(std::string_view property) const;
+    /// Sampling offset of texture property `property` (fractions of the texture; (0, 0) unless set).
+    void setTextureOffset(std::string_view property, Vec2 offset);
+    Vec2 getTextureOffset(std::string_view property) const;
+    /// Tiling of texture property `property` ((1, 1) unless set).
+    void setTextureScale(std::string_view property, Vec2 scale);
+    Vec2 getTextureScale(std::string_view property) const;
     /// Any property (colour, float or texture) of that name.
-    bool hasProperty(std::string_view name) const;
+    bool hasProperty(std::string_view property) const;
 
     /// A copy with every property, named "<name> (Instance)".
     std::shared_ptr<Material> clone() const;

@@ -39,9 +39,7 @@ Quat angleAxis(float degrees, Vec3 axis) {
     return glm::angleAxis(glm::radians(degrees), axis / len);
 }
 
-Quat quatFromEuler(Vec3 d) {
-    return angleAxis(d.y, kUp) * angleAxis(d.x, kRight) * angleAxis(d.z, kForward);
-}
+Quat quatFromEuler(Vec3 d) { return angleAxis(d.y, kUp) * angleAxis(d.x, kRight) * angleAxis(d.z, kForward); }
 
 float wrapDegrees(float degrees) {
     if (!std::isfinite(degrees)) return 0.f;
@@ -239,8 +237,8 @@ Vec3 rotate(Quat q, Vec3 v) { return q * v; }
 // ---- float comparison and rounding --------------------------------------------------------------------
 
 bool approximately(float a, float b) {
-    float tol = std::fmax(1e-6f * std::fmax(std::fabs(a), std::fabs(b)),
-                          8.f * std::numeric_limits<float>::denorm_min());
+    float tol =
+        std::fmax(1e-6f * std::fmax(std::fabs(a), std::fabs(b)), 8.f * std::numeric_limits<float>::denorm_min());
     return std::fabs(b - a) < tol;
 }
 

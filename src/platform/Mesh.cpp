@@ -46,7 +46,8 @@ bool Mesh::valid(std::string* why) const {
         if (i >= positions.size()) return fail("an index is out of range");
     if (!normals.empty() && normals.size() != positions.size()) return fail("normals and positions differ in count");
     if (!uvs.empty() && uvs.size() != positions.size()) return fail("uvs and positions differ in count");
-    if (!boneWeights.empty() && boneWeights.size() != positions.size()) return fail("bone weights and positions differ in count");
+    if (!boneWeights.empty() && boneWeights.size() != positions.size())
+        return fail("bone weights and positions differ in count");
     for (const SubMesh& s : subMeshes)
         if (s.first + s.count > indices.size() || s.count % 3 != 0) return fail("an index range is out of range");
     return true;
@@ -132,7 +133,8 @@ std::shared_ptr<Mesh> Mesh::sphere(int segments, int rings) {
         float theta = u * 2 * kPi, phi = v * kPi;
         return Vec3{std::sin(phi) * std::sin(theta), -std::cos(phi), std::sin(phi) * std::cos(theta)};
     };
-    b.grid(segments, rings, [&](float u, float v) { return dir(u, v) * 0.5f; }, dir);
+    b.grid(
+        segments, rings, [&](float u, float v) { return dir(u, v) * 0.5f; }, dir);
     return b.m;
 }
 
@@ -140,8 +142,9 @@ std::shared_ptr<Mesh> Mesh::cylinder(int segments) {
     segments = std::max(3, segments);
     Builder b;
     auto radial = [](float u) { return Vec3{std::sin(u * 2 * kPi), 0.f, std::cos(u * 2 * kPi)}; };
-    b.grid(segments, 1, [&](float u, float v) { return radial(u) * 0.5f + Vec3(0, v * 2 - 1, 0); },
-           [&](float u, float) { return radial(u); });
+    b.grid(
+        segments, 1, [&](float u, float v) { return radial(u) * 0.5f + Vec3(0, v * 2 - 1, 0); },
+        [&](float u, float) { return radial(u); });
     b.disc(1.f, 0.5f, segments, kUp);
     b.disc(-1.f, 0.5f, segments, -kUp);
     return b.m;
@@ -155,18 +158,26 @@ std::shared_ptr<Mesh> Mesh::capsule(int segments, int rings) {
         float theta = u * 2 * kPi;
         return Vec3{std::sin(phi) * std::sin(theta), -std::cos(phi), std::sin(phi) * std::cos(theta)};
     };
-    b.grid(segments, rings, [&](float u, float v) { return dir(u, v * kPi / 2) * 0.5f - Vec3(0, 0.5f, 0); },
-           [&](float u, float v) { return dir(u, v * kPi / 2); });
-    b.grid(segments, 1, [&](float u, float v) { return dir(u, kPi / 2) * 0.5f + Vec3(0, v - 0.5f, 0); },
-           [&](float u, float) { return dir(u, kPi / 2); });
-    b.grid(segments, rings, [&](float u, float v) { return dir(u, kPi / 2 + v * kPi / 2) * 0.5f + Vec3(0, 0.5f, 0); },
-           [&](float u, float v) { return dir(u, kPi / 2 + v * kPi / 2); });
+    b.grid(
+        segments, rings, [&](float u, float v) { return dir(u, v * kPi / 2) * 0.5f - Vec3(0, 0.5f, 0); },
+        [&](float u, float v) { return dir(u, v * kPi / 2); });
+    b.grid(
+        segments, 1, [&](float u, float v) { return dir(u, kPi / 2) * 0.5f + Vec3(0, v - 0.5f, 0); },
+        [&](float u, float) { return dir(u, kPi / 2); });
+    b.grid(
+        segments, rings, [&](float u, float v) { return dir(u, kPi / 2 + v * kPi / 2) * 0.5f + Vec3(0, 0.5f, 0); },
+        [&](float u, float v) { return dir(u, kPi / 2 + v * kPi / 2); });
     return b.m;
 }
 
 std::shared_ptr<Mesh> Mesh::plane() {
     Builder b;
-    b.grid(10, 10, [](float u, float v) { return Vec3{u * 10 - 5, 0.f, v * 10 - 5}; }, [](float, float) { return kUp; });
+    b.grid(
+        10, 10,
+        [](float u, float v) {
+            return Vec3{u * 10 - 5, 0.f, v * 10 - 5};
+        },
+        [](float, float) { return kUp; });
     return b.m;
 }
 
@@ -232,13 +243,12 @@ std::shared_ptr<Mesh> Mesh::fromObj(const std::string& text, std::string& error)
                 std::size_t start = 0;
                 for (int part = 0; part < 3 && start <= corner.size(); ++part) {
                     std::size_t slash = corner.find('/', start);
-                    std::string piece = corner.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                    std::string piece =
+                        corner.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
                     if (!piece.empty()) {
                         try {
                             idx[part] = std::stoi(piece);
-                        } catch (...) {
-                            return bad("bad face corner '" + corner + "'");
-                        }
+                        } catch (...) { return bad("bad face corner '" + corner + "'"); }
                     }
                     if (slash == std::string::npos) break;
                     start = slash + 1;
@@ -247,8 +257,10 @@ std::shared_ptr<Mesh> Mesh::fromObj(const std::string& text, std::string& error)
                 int v = resolve(idx[0], vs.size());
                 int t = idx[1] ? resolve(idx[1], ts.size()) : -1;
                 int nn = idx[2] ? resolve(idx[2], ns.size()) : -1;
-                if (idx[0] == 0 || v < 0 || v >= static_cast<int>(vs.size())) return bad("a face names a missing vertex");
-                if (t >= static_cast<int>(ts.size()) || nn >= static_cast<int>(ns.size())) return bad("a face names a missing uv or normal");
+                if (idx[0] == 0 || v < 0 || v >= static_cast<int>(vs.size()))
+                    return bad("a face names a missing vertex");
+                if (t >= static_cast<int>(ts.size()) || nn >= static_cast<int>(ns.size()))
+                    return bad("a face names a missing uv or normal");
                 auto key3 = std::make_tuple(v, t, nn);
                 auto it = made.find(key3);
                 if (it == made.end()) {
@@ -262,7 +274,8 @@ std::shared_ptr<Mesh> Mesh::fromObj(const std::string& text, std::string& error)
             }
             if (face.size() < 3) return bad("a face needs three corners");
             // Mirroring x turns counter-clockwise faces clockwise only if the order is reversed too.
-            for (std::size_t i = 1; i + 1 < face.size(); ++i) m->indices.insert(m->indices.end(), {face[0], face[i + 1], face[i]});
+            for (std::size_t i = 1; i + 1 < face.size(); ++i)
+                m->indices.insert(m->indices.end(), {face[0], face[i + 1], face[i]});
         } else if (key == "o" || key == "g" || key == "usemtl") {
             closeRange();
         }

@@ -29,9 +29,9 @@ struct BoneWeights {
 class Mesh : public Asset {
 public:
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;           ///< one per position, or empty (then computed flat by recalculateNormals)
-    std::vector<Vec2> uvs;               ///< one per position, or empty
-    std::vector<std::uint32_t> indices;  ///< three per triangle
+    std::vector<Vec3> normals;          ///< one per position, or empty (then computed flat by recalculateNormals)
+    std::vector<Vec2> uvs;              ///< one per position, or empty
+    std::vector<std::uint32_t> indices; ///< three per triangle
     /// Index ranges drawn with the renderer's materials 0, 1, ...; empty means one range of all indices.
     struct SubMesh {
         std::uint32_t first = 0, count = 0;

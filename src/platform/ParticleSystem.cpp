@@ -129,8 +129,7 @@ void ParticleSystem::onFrame() {
     if (rt_.particles.empty()) return;
     std::vector<Billboard> quads;
     quads.reserve(rt_.particles.size());
-    for (const Particle& p : rt_.particles)
-        quads.push_back({worldPosition(p), Vec2(p.size), 0.f, p.color, material});
+    for (const Particle& p : rt_.particles) quads.push_back({worldPosition(p), Vec2(p.size), 0.f, p.color, material});
     renderer().submitBillboards(quads);
 }
 
@@ -329,7 +328,8 @@ void ParticleSystem::setTriggerCollider(int slot, Collider* collider) {
         log().warning("ParticleSystem: trigger slot " + std::to_string(slot) + " is out of range");
         return;
     }
-    if (static_cast<std::size_t>(slot) >= triggerColliders.size()) triggerColliders.resize(static_cast<std::size_t>(slot) + 1);
+    if (static_cast<std::size_t>(slot) >= triggerColliders.size())
+        triggerColliders.resize(static_cast<std::size_t>(slot) + 1);
     triggerColliders[static_cast<std::size_t>(slot)] = Ref<Collider>(collider);
 }
 
@@ -346,9 +346,7 @@ void ParticleSystem::deliver() {
     auto guarded = [this](auto&& call) {
         try {
             call();
-        } catch (const std::exception& ex) {
-            log().exception(ex.what());
-        }
+        } catch (const std::exception& ex) { log().exception(ex.what()); }
     };
     for (const Listener& l : listeners) {
         if (!l.owner) continue;

@@ -56,10 +56,10 @@ struct Particle {
 
 /// One particle hitting a collider.
 struct ParticleCollisionEvent {
-    Vec3 intersection{0.f}; ///< world point of the hit
+    Vec3 intersection{0.f};     ///< world point of the hit
     Vec3 normal{0.f, 1.f, 0.f}; ///< surface normal at the hit
-    Vec3 velocity{0.f};     ///< world velocity just before the hit
-    Ref<GameObject> other;  ///< the object that was hit
+    Vec3 velocity{0.f};         ///< world velocity just before the hit
+    Ref<GameObject> other;      ///< the object that was hit
     Ref<Collider> collider;
 };
 
@@ -67,7 +67,7 @@ struct ParticleCollisionEvent {
 struct ParticleTriggerEvent {
     Vec3 position{0.f}; ///< world point where it crossed into the collider
     Ref<GameObject> other;
-    int slot = 0;        ///< the trigger slot of the collider
+    int slot = 0; ///< the trigger slot of the collider
 };
 
 enum class ParticleSpace { Local, World };
@@ -125,7 +125,6 @@ public:
     bool triggerEnabled = false;
     std::vector<Ref<Collider>> triggerColliders;
     TriggerAction triggerEnter = TriggerAction::Callback;
-
 
     static void describe(ClassBuilder<ParticleSystem>& c);
 

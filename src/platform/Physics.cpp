@@ -13,8 +13,8 @@ void Physics::setLayerCollision(int a, int b, bool collide) {
     if (!validLayer(a) || !validLayer(b)) return;
     auto set = [&](int row, int col) {
         std::uint32_t bit = 1u << col;
-        layerMasks_[static_cast<std::size_t>(row)] =
-            collide ? (layerMasks_[static_cast<std::size_t>(row)] | bit) : (layerMasks_[static_cast<std::size_t>(row)] & ~bit);
+        layerMasks_[static_cast<std::size_t>(row)] = collide ? (layerMasks_[static_cast<std::size_t>(row)] | bit)
+                                                             : (layerMasks_[static_cast<std::size_t>(row)] & ~bit);
     };
     set(a, b);
     set(b, a);

@@ -34,8 +34,8 @@ enum class ForceMode {
 /// The nearest hit of a ray.
 struct RaycastHit {
     Ref<Collider> collider;
-    Ref<GameObject> object;    ///< the hit collider's object
-    Ref<Rigidbody> body;       ///< the hit collider's body, when it has one
+    Ref<GameObject> object; ///< the hit collider's object
+    Ref<Rigidbody> body;    ///< the hit collider's body, when it has one
     Vec3 point{0.f};
     Vec3 normal{0.f, 1.f, 0.f};
     float distance = 0.f;

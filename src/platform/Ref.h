@@ -31,8 +31,7 @@ GameObject* objectOfTransform(const Transform& t);
 } // namespace detail
 
 /// A weak handle to a GameObject, a Transform (through its object) or a component of type T.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}

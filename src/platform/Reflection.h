@@ -40,14 +40,31 @@ class Component;
 
 // ---- field kinds and traits --------------------------------------------------------------------------
 
-enum class FieldKind { Bool, Int, Float, Double, String, Vec2, Vec3, Vec4, Color, Quat, Curve, Enum,
-                       ObjectRef, TransformRef, ComponentRef, Asset, List };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    Double,
+    String,
+    Vector2,
+    Vector3,
+    Vector4,
+    Color,
+    Rotation,
+    Curve,
+    Enum,
+    GameObjectRef,
+    TransformRef,
+    ComponentRef,
+    Asset,
+    List
+};
 
 /// How one value (a field, or an element of a list field) is read and written through an untyped address.
 struct ValueType {
     FieldKind kind = FieldKind::Int;
-    std::string targetType;                  ///< component or asset class name, for messages
-    std::vector<std::string> enumNames;      ///< names of an enum's values 0, 1, ...
+    std::string targetType;             ///< component or asset class name, for messages
+    std::vector<std::string> enumNames; ///< names of an enum's values 0, 1, ...
     /// Component references: stores `target` when it has the right type.
     std::function<bool(void* slot, Component* target)> assignComponent;
     std::function<Component*(const void* slot)> readComponent;
@@ -72,11 +89,12 @@ template <class T> std::string typeLabel();
 
 /// Enums declared with NV_ENUM or NV_MEMBER_ENUM carry the names scene data writes them by.
 template <class T>
-concept HasEnumNames = requires(T t) { { nvEnumNames(t) } -> std::convertible_to<const std::vector<std::string>&>; };
+concept HasEnumNames = requires(T t) {
+    { nvEnumNames(t) } -> std::convertible_to<const std::vector<std::string>&>;
+};
 
 /// The ValueType of a C++ field type; a compile error names an unsupported type.
-template <class T>
-ValueType valueTypeOf(std::vector<std::string> enumNames = {}) {
+template <class T> ValueType valueTypeOf(std::vector<std::string> enumNames = {}) {
     ValueType v;
     if constexpr (std::is_same_v<T, bool>) v.kind = FieldKind::Bool;
     else if constexpr (std::is_enum_v<T>) {
@@ -90,13 +108,13 @@ ValueType valueTypeOf(std::vector<std::string> enumNames = {}) {
     else if constexpr (std::is_same_v<T, float>) v.kind = FieldKind::Float;
     else if constexpr (std::is_same_v<T, double>) v.kind = FieldKind::Double;
     else if constexpr (std::is_same_v<T, std::string>) v.kind = FieldKind::String;
-    else if constexpr (std::is_same_v<T, Vec2>) v.kind = FieldKind::Vec2;
-    else if constexpr (std::is_same_v<T, Vec3>) v.kind = FieldKind::Vec3;
-    else if constexpr (std::is_same_v<T, Vec4>) v.kind = FieldKind::Vec4;
+    else if constexpr (std::is_same_v<T, Vec2>) v.kind = FieldKind::Vector2;
+    else if constexpr (std::is_same_v<T, Vec3>) v.kind = FieldKind::Vector3;
+    else if constexpr (std::is_same_v<T, Vec4>) v.kind = FieldKind::Vector4;
     else if constexpr (std::is_same_v<T, Color>) v.kind = FieldKind::Color;
-    else if constexpr (std::is_same_v<T, Quat>) v.kind = FieldKind::Quat;
+    else if constexpr (std::is_same_v<T, Quat>) v.kind = FieldKind::Rotation;
     else if constexpr (std::is_same_v<T, Curve>) v.kind = FieldKind::Curve;
-    else if constexpr (std::is_same_v<T, Ref<GameObject>>) v.kind = FieldKind::ObjectRef;
+    else if constexpr (std::is_same_v<T, Ref<GameObject>>) v.kind = FieldKind::GameObjectRef;
     else if constexpr (std::is_same_v<T, Ref<Transform>>) v.kind = FieldKind::TransformRef;
     else if constexpr (IsRef<T>::value) {
         using C = typename IsRef<T>::target;
@@ -119,7 +137,9 @@ ValueType valueTypeOf(std::vector<std::string> enumNames = {}) {
             *static_cast<std::shared_ptr<A>*>(slot) = std::move(a);
             return true;
         };
-        v.readAsset = [](const void* slot) -> const Asset* { return static_cast<const std::shared_ptr<A>*>(slot)->get(); };
+        v.readAsset = [](const void* slot) -> const Asset* {
+            return static_cast<const std::shared_ptr<A>*>(slot)->get();
+        };
     } else if constexpr (IsVector<T>::value) {
         using E = typename IsVector<T>::element;
         static_assert(!std::is_same_v<E, bool>, "use std::vector<int> for lists of flags");
@@ -210,15 +230,13 @@ struct ClassInfo {
 };
 
 /// Filled by a class's static `describe(ClassBuilder<T>&)`.
-template <class T>
-class ClassBuilder {
+template <class T> class ClassBuilder {
 public:
     using Class = T;
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     /// A member field settable by the scene data and shown in dumps.
-    template <class M>
-    ClassBuilder& field(std::string name, M T::*member) {
+    template <class M> ClassBuilder& field(std::string name, M T::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = valueTypeOf<M>();
@@ -227,8 +245,7 @@ public:
         return *this;
     }
     /// An enum member written in scene data by the names given (value 0 first).
-    template <class M>
-    ClassBuilder& enumField(std::string name, M T::*member, std::vector<std::string> names) {
+    template <class M> ClassBuilder& enumField(std::string name, M T::*member, std::vector<std::string> names) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = valueTypeOf<M>(std::move(names));
@@ -259,25 +276,33 @@ public:
 
     /// A named operation without an argument.
     ClassBuilder& op(std::string name, void (T::*fn)()) {
-        return addOp(std::move(name), [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }, MemberKey::of(fn));
+        return addOp(
+            std::move(name), [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }, MemberKey::of(fn));
     }
     /// A named operation with an int, float or text argument (a missing argument reads 0 or "").
     ClassBuilder& op(std::string name, void (T::*fn)(int)) {
-        return addOp(std::move(name), [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(argInt(a)); },
-                     MemberKey::of(fn));
+        return addOp(
+            std::move(name), [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(argInt(a)); },
+            MemberKey::of(fn));
     }
     ClassBuilder& op(std::string name, void (T::*fn)(float)) {
-        return addOp(std::move(name), [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(argFloat(a)); },
-                     MemberKey::of(fn));
+        return addOp(
+            std::move(name), [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(argFloat(a)); },
+            MemberKey::of(fn));
     }
     ClassBuilder& op(std::string name, void (T::*fn)(const std::string&)) {
-        return addOp(std::move(name), [fn](Component& c, const OpArg& a) {
-            (static_cast<T&>(c).*fn)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : std::string());
-        }, MemberKey::of(fn));
+        return addOp(
+            std::move(name),
+            [fn](Component& c, const OpArg& a) {
+                (static_cast<T&>(c).*fn)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a)
+                                                                                : std::string());
+            },
+            MemberKey::of(fn));
     }
     ClassBuilder& op(std::string name, void (T::*fn)(bool)) {
-        return addOp(std::move(name), [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(argInt(a) != 0); },
-                     MemberKey::of(fn));
+        return addOp(
+            std::move(name), [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(argInt(a) != 0); },
+            MemberKey::of(fn));
     }
 
 private:
@@ -306,26 +331,26 @@ class TypeRegistry {
 public:
     /// Registers T under `name`; T must be default-constructible and copyable and may have a static
     /// `describe(ClassBuilder<T>&)`. Registering one name twice replaces the first.
-    template <class T>
-    ClassInfo& add(std::string name) {
+    template <class T> ClassInfo& add(std::string name) {
         auto info = std::make_unique<ClassInfo>();
         info->name = name;
         info->type = typeid(T);
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-        info->clone = [](const Component& c) { return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c))); };
+        info->clone = [](const Component& c) {
+            return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
+        };
         ClassBuilder<T> b(*info);
-        if constexpr (requires(ClassBuilder<T>& cb) { T::template nvFields<ClassBuilder<T>>(cb); })
+        if constexpr (requires(ClassBuilder<T> & cb) { T::template nvFields<ClassBuilder<T>>(cb); })
             T::template nvFields<ClassBuilder<T>>(b);
-        if constexpr (requires(ClassBuilder<T>& cb) { T::describe(cb); }) T::describe(b);
-        if constexpr (requires(ClassBuilder<T>& cb) { T::template nvOps<ClassBuilder<T>>(cb); })
+        if constexpr (requires(ClassBuilder<T> & cb) { T::describe(cb); }) T::describe(b);
+        if constexpr (requires(ClassBuilder<T> & cb) { T::template nvOps<ClassBuilder<T>>(cb); })
             T::template nvOps<ClassBuilder<T>>(b);
         ClassInfo& ref = *info;
         byType_[typeid(T)] = &ref;
         byName_[name] = std::move(info);
         return ref;
     }
-    template <class T>
-    ClassInfo& add() { return add<T>(T::kTypeName); }
+    template <class T> ClassInfo& add() { return add<T>(T::kTypeName); }
 
     const ClassInfo* find(std::string_view name) const {
         auto it = byName_.find(std::string(name));
@@ -359,7 +384,8 @@ private:
 #define NV_PP_PARENS ()
 /// Applies `macro` to each argument (up to 256).
 #define NV_FOR_EACH(macro, ...) __VA_OPT__(NV_PP_EXPAND(NV_PP_FOR_EACH_HELPER(macro, __VA_ARGS__)))
-#define NV_PP_FOR_EACH_HELPER(macro, a1, ...) macro(a1) __VA_OPT__(NV_PP_FOR_EACH_AGAIN NV_PP_PARENS(macro, __VA_ARGS__))
+#define NV_PP_FOR_EACH_HELPER(macro, a1, ...)                                                                          \
+    macro(a1) __VA_OPT__(NV_PP_FOR_EACH_AGAIN NV_PP_PARENS(macro, __VA_ARGS__))
 #define NV_PP_FOR_EACH_AGAIN() NV_PP_FOR_EACH_HELPER
 
 #define NV_PP_FIELD(m) nvBuilder.field(#m, &NvClass::m);
@@ -367,28 +393,28 @@ private:
 #define NV_PP_NAME(m) #m,
 
 /// Registers the named members as scene-settable fields, in this order.
-#define NV_FIELDS(...)                                                                                  \
-    template <class NvBuilder> static void nvFields(NvBuilder& nvBuilder) {                             \
-        using NvClass = typename NvBuilder::Class;                                                      \
-        NV_FOR_EACH(NV_PP_FIELD, __VA_ARGS__)                                                          \
+#define NV_FIELDS(...)                                                                                                 \
+    template <class NvBuilder> static void nvFields(NvBuilder& nvBuilder) {                                            \
+        using NvClass = typename NvBuilder::Class;                                                                     \
+        NV_FOR_EACH(NV_PP_FIELD, __VA_ARGS__)                                                                          \
     }
 /// Registers the named member functions as operations (no argument, or one int, float, bool or text).
-#define NV_OPS(...)                                                                                     \
-    template <class NvBuilder> static void nvOps(NvBuilder& nvBuilder) {                                \
-        using NvClass = typename NvBuilder::Class;                                                      \
-        NV_FOR_EACH(NV_PP_OP, __VA_ARGS__)                                                             \
+#define NV_OPS(...)                                                                                                    \
+    template <class NvBuilder> static void nvOps(NvBuilder& nvBuilder) {                                               \
+        using NvClass = typename NvBuilder::Class;                                                                     \
+        NV_FOR_EACH(NV_PP_OP, __VA_ARGS__)                                                                             \
     }
 /// An int-sized enum at namespace scope whose scene-data names are its enumerators' names.
-#define NV_ENUM(Name, ...)                                                                              \
-    enum class Name : int { __VA_ARGS__ };                                                              \
-    inline const std::vector<std::string>& nvEnumNames(Name) {                                          \
-        static const std::vector<std::string> names{NV_FOR_EACH(NV_PP_NAME, __VA_ARGS__)};              \
-        return names;                                                                                   \
+#define NV_ENUM(Name, ...)                                                                                             \
+    enum class Name : int { __VA_ARGS__ };                                                                             \
+    inline const std::vector<std::string>& nvEnumNames(Name) {                                                         \
+        static const std::vector<std::string> names{NV_FOR_EACH(NV_PP_NAME, __VA_ARGS__)};                             \
+        return names;                                                                                                  \
     }
 /// The same for an enum declared inside a class.
-#define NV_MEMBER_ENUM(Name, ...)                                                                       \
-    enum class Name : int { __VA_ARGS__ };                                                              \
-    friend const std::vector<std::string>& nvEnumNames(Name) {                                          \
-        static const std::vector<std::string> names{NV_FOR_EACH(NV_PP_NAME, __VA_ARGS__)};              \
-        return names;                                                                                   \
+#define NV_MEMBER_ENUM(Name, ...)                                                                                      \
+    enum class Name : int { __VA_ARGS__ };                                                                             \
+    friend const std::vector<std::string>& nvEnumNames(Name) {                                                         \
+        static const std::vector<std::string> names{NV_FOR_EACH(NV_PP_NAME, __VA_ARGS__)};                             \
+        return names;                                                                                                  \
     }

@@ -59,7 +59,9 @@ std::shared_ptr<Texture> Renderer::globalTexture(std::string_view name) const {
     return nullptr;
 }
 
-void Renderer::submitBillboards(const std::vector<Billboard>& quads) { pending_.insert(pending_.end(), quads.begin(), quads.end()); }
+void Renderer::submitBillboards(const std::vector<Billboard>& quads) {
+    pending_.insert(pending_.end(), quads.begin(), quads.end());
+}
 
 int Renderer::addBeforeCameraRender(CameraCallback fn) {
     int id = nextCallback_++;
@@ -87,7 +89,8 @@ void Renderer::notifyBeforeCamera(Camera& camera) {
     auto ids = callbacks_;
     Ref<Camera> cam(&camera);
     for (auto& [id, fn] : ids) {
-        bool still = std::any_of(callbacks_.begin(), callbacks_.end(), [id = id](const auto& e) { return e.first == id; });
+        bool still =
+            std::any_of(callbacks_.begin(), callbacks_.end(), [id = id](const auto& e) { return e.first == id; });
         if (!still || !cam) continue;
         fn(camera);
     }

@@ -55,8 +55,8 @@ struct Pixels {
 
 /// Keyboard text for a focused input field, written by the window's input source.
 struct KeyboardText {
-    std::string typed;  ///< UTF-8 typed since the user interface last read it
-    int backspaces = 0; ///< characters to delete before `typed` is added
+    std::string typed;      ///< UTF-8 typed since the user interface last read it
+    int backspaces = 0;     ///< characters to delete before `typed` is added
     bool submitted = false; ///< return was pressed
     bool wanted = false;    ///< an input field is focused (the window turns text input on)
 };

@@ -3,6 +3,7 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/DataPaths.h"
 #include "platform/Image.h"
 #include "platform/InputField.h"
 #include "platform/Joystick.h"
@@ -29,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 /// Reads a value of a scene field type (colours as "#RRGGBB" or [r, g, b, a], vectors as lists).
 template <class T> bool readAs(const Json& j, T& out, const std::string& where, std::string& error) {
     ValueReader r;
@@ -39,11 +39,11 @@ template <class T> bool readAs(const Json& j, T& out, const std::string& where, 
     return err.empty();
 }
 
-/// A file next to the scene, else under the project's folder.
+/// A file next to the scene, else under the game's data folder.
 bool findFile(const std::string& name, const std::string& folder, std::string& out, std::string& error) {
     fs::path file = name;
     std::vector<fs::path> tries = {file};
-    if (file.is_relative()) tries = {fs::path(folder) / file, fs::path(NV_SOURCE_DIR) / file};
+    if (file.is_relative()) tries = {fs::path(folder) / file, fs::path(dataRoot()) / file};
     for (const fs::path& p : tries)
         if (fs::exists(p)) return out = p.string(), true;
     error = "file '" + name + "' not found";
@@ -52,15 +52,16 @@ bool findFile(const std::string& name, const std::string& folder, std::string& o
 
 // ---- textures -----------------------------------------------------------------------------------------
 
-std::shared_ptr<Texture> textureFrom(const Json& d, const std::string& folder, const std::string& where, std::string& error,
-                                     std::initializer_list<const char*> extraKeys = {}) {
+std::shared_ptr<Texture> textureFrom(const Json& d, const std::string& folder, const std::string& where,
+                                     std::string& error, std::initializer_list<const char*> extraKeys = {}) {
     if (!d.is_object()) {
         error = where + "expected a texture: {\"file\": ...}, {\"color\": ...} or {\"renderTarget\": [w, h]}";
         return nullptr;
     }
     for (auto& [k, v] : d.items()) {
         bool known = false;
-        for (const char* a : {"name", "type", "file", "color", "width", "height", "renderTarget", "filter", "wrap"}) known = known || k == a;
+        for (const char* a : {"name", "type", "file", "color", "width", "height", "renderTarget", "filter", "wrap"})
+            known = known || k == a;
         for (const char* a : extraKeys) known = known || k == a;
         if (!known) {
             error = where + "unknown key '" + k + "'";
@@ -109,7 +110,8 @@ std::shared_ptr<Asset> decodeSprite(const Json& d, const std::string& folder, st
     auto s = std::make_shared<Sprite>();
     s->texture = textureFrom(d, folder, "", error, {"pixelsPerUnit", "pivot", "uvRect", "pixelSize"});
     if (!s->texture) return nullptr;
-    if (d.contains("pixelsPerUnit") && !readAs(d["pixelsPerUnit"], s->pixelsPerUnit, "pixelsPerUnit: ", error)) return nullptr;
+    if (d.contains("pixelsPerUnit") && !readAs(d["pixelsPerUnit"], s->pixelsPerUnit, "pixelsPerUnit: ", error))
+        return nullptr;
     if (d.contains("pivot") && !readAs(d["pivot"], s->pivot, "pivot: ", error)) return nullptr;
     if (d.contains("uvRect") && !readAs(d["uvRect"], s->uvRect, "uvRect: ", error)) return nullptr;
     if (d.contains("pixelSize") && !readAs(d["pixelSize"], s->pixelSize, "pixelSize: ", error)) return nullptr;
@@ -127,7 +129,10 @@ std::shared_ptr<Asset> decodeSprite(const Json& d, const std::string& folder, st
 // ---- materials ----------------------------------------------------------------------------------------
 
 std::shared_ptr<Asset> decodeMaterial(const Json& d, const std::string& folder, std::string& error) {
-    if (!onlyKeys(d, {"name", "type", "shader", "blend", "renderQueue", "color", "colors", "floats", "textures", "offsets", "scales"}, "", error))
+    if (!onlyKeys(d,
+                  {"name", "type", "shader", "blend", "renderQueue", "color", "colors", "floats", "textures", "offsets",
+                   "scales"},
+                  "", error))
         return nullptr;
     auto m = std::make_shared<Material>();
     if (d.contains("shader")) {
@@ -148,27 +153,32 @@ std::shared_ptr<Asset> decodeMaterial(const Json& d, const std::string& folder, 
     }
     auto table = [&](const char* key, auto&& each) {
         if (!d.contains(key)) return true;
-        if (!d[key].is_object()) return error = std::string("'") + key + "' expects an object of property values", false;
+        if (!d[key].is_object())
+            return error = std::string("'") + key + "' expects an object of property values", false;
         for (auto& [name, v] : d[key].items())
             if (!each(name, v, std::string(key) + "/" + name + ": ")) return false;
         return true;
     };
-    bool ok = table("colors", [&](const std::string& n, const Json& v, const std::string& at) {
-                  Color c;
-                  return readAs(v, c, at, error) && (m->setColor(n, c), true);
-              }) &&
-              table("floats", [&](const std::string& n, const Json& v, const std::string& at) {
-                  float f = 0.f;
-                  return readAs(v, f, at, error) && (m->setFloat(n, f), true);
-              }) &&
-              table("textures", [&](const std::string& n, const Json& v, const std::string& at) {
-                  auto t = textureFrom(v, folder, at, error);
-                  return t && (m->setTexture(n, t), true);
-              }) &&
-              table("offsets", [&](const std::string& n, const Json& v, const std::string& at) {
-                  Vec2 o{0.f};
-                  return readAs(v, o, at, error) && (m->setTextureOffset(n, o), true);
-              }) &&
+    bool ok = table("colors",
+                    [&](const std::string& n, const Json& v, const std::string& at) {
+                        Color c;
+                        return readAs(v, c, at, error) && (m->setColor(n, c), true);
+                    }) &&
+              table("floats",
+                    [&](const std::string& n, const Json& v, const std::string& at) {
+                        float f = 0.f;
+                        return readAs(v, f, at, error) && (m->setFloat(n, f), true);
+                    }) &&
+              table("textures",
+                    [&](const std::string& n, const Json& v, const std::string& at) {
+                        auto t = textureFrom(v, folder, at, error);
+                        return t && (m->setTexture(n, t), true);
+                    }) &&
+              table("offsets",
+                    [&](const std::string& n, const Json& v, const std::string& at) {
+                        Vec2 o{0.f};
+                        return readAs(v, o, at, error) && (m->setTextureOffset(n, o), true);
+                    }) &&
               table("scales", [&](const std::string& n, const Json& v, const std::string& at) {
                   Vec2 s{1.f};
                   return readAs(v, s, at, error) && (m->setTextureScale(n, s), true);
@@ -179,7 +189,8 @@ std::shared_ptr<Asset> decodeMaterial(const Json& d, const std::string& folder, 
 // ---- meshes -------------------------------------------------------------------------------------------
 
 std::shared_ptr<Asset> decodeMesh(const Json& d, const std::string& folder, std::string& error) {
-    if (!onlyKeys(d, {"name", "type", "primitive", "file", "positions", "normals", "uvs", "indices"}, "", error)) return nullptr;
+    if (!onlyKeys(d, {"name", "type", "primitive", "file", "positions", "normals", "uvs", "indices"}, "", error))
+        return nullptr;
     if (d.contains("primitive")) {
         if (!d["primitive"].is_string()) return error = "'primitive' expects a name", nullptr;
         auto m = Mesh::primitive(d["primitive"].get<std::string>());
@@ -199,8 +210,11 @@ std::shared_ptr<Asset> decodeMesh(const Json& d, const std::string& folder, std:
     }
     auto m = std::make_shared<Mesh>();
     std::vector<int> indices;
-    if (!d.contains("positions") || !d.contains("indices")) return error = "a mesh needs a \"primitive\", a \"file\" or \"positions\" and \"indices\"", nullptr;
-    if (!readAs(d["positions"], m->positions, "positions: ", error) || !readAs(d["indices"], indices, "indices: ", error)) return nullptr;
+    if (!d.contains("positions") || !d.contains("indices"))
+        return error = "a mesh needs a \"primitive\", a \"file\" or \"positions\" and \"indices\"", nullptr;
+    if (!readAs(d["positions"], m->positions, "positions: ", error) ||
+        !readAs(d["indices"], indices, "indices: ", error))
+        return nullptr;
     if (d.contains("normals") && !readAs(d["normals"], m->normals, "normals: ", error)) return nullptr;
     if (d.contains("uvs") && !readAs(d["uvs"], m->uvs, "uvs: ", error)) return nullptr;
     for (int i : indices) {

@@ -25,7 +25,8 @@ std::shared_ptr<Material> Renderable::material() {
 std::vector<std::shared_ptr<Material>> Renderable::ownMaterials() {
     if (owned_.copies.size() < materials.size()) owned_.copies.resize(materials.size(), nullptr);
     for (std::size_t i = 0; i < materials.size(); ++i)
-        if (materials[i] && !ownsMaterial(i)) materials[i] = materials[i]->clone(), owned_.copies[i] = materials[i].get();
+        if (materials[i] && !ownsMaterial(i))
+            materials[i] = materials[i]->clone(), owned_.copies[i] = materials[i].get();
     return materials;
 }
 

@@ -34,7 +34,8 @@ public:
     std::vector<std::shared_ptr<Material>> ownMaterials();
     /// Whether material slot `i` holds this renderer's own copy.
     bool ownsMaterial(std::size_t i) const {
-        return i < owned_.copies.size() && i < materials.size() && owned_.copies[i] && owned_.copies[i] == materials[i].get();
+        return i < owned_.copies.size() && i < materials.size() && owned_.copies[i] &&
+               owned_.copies[i] == materials[i].get();
     }
 
     /// Values laid over the materials for this renderer only (an empty block removes them).

@@ -12,13 +12,26 @@ bool namedColor(std::string_view n, Color& out) {
         Color c;
     };
     static constexpr Named kNames[] = {
-        {"red", {1.f, 0.f, 0.f, 1.f}},        {"white", {1.f, 1.f, 1.f, 1.f}},       {"yellow", {1.f, 0.92f, 0.016f, 1.f}},
-        {"green", {0.f, 0.5f, 0.f, 1.f}},     {"blue", {0.f, 0.f, 1.f, 1.f}},        {"black", {0.f, 0.f, 0.f, 1.f}},
-        {"grey", {0.5f, 0.5f, 0.5f, 1.f}},    {"gray", {0.5f, 0.5f, 0.5f, 1.f}},     {"orange", {1.f, 0.647f, 0.f, 1.f}},
-        {"cyan", {0.f, 1.f, 1.f, 1.f}},       {"magenta", {1.f, 0.f, 1.f, 1.f}},     {"lime", {0.f, 1.f, 0.f, 1.f}},
-        {"brown", {0.647f, 0.165f, 0.165f, 1.f}}, {"purple", {0.5f, 0.f, 0.5f, 1.f}}, {"silver", {0.75f, 0.75f, 0.75f, 1.f}},
-        {"navy", {0.f, 0.f, 0.5f, 1.f}},      {"teal", {0.f, 0.5f, 0.5f, 1.f}},      {"olive", {0.5f, 0.5f, 0.f, 1.f}},
-        {"maroon", {0.5f, 0.f, 0.f, 1.f}},    {"aqua", {0.f, 1.f, 1.f, 1.f}},
+        {"red", {1.f, 0.f, 0.f, 1.f}},
+        {"white", {1.f, 1.f, 1.f, 1.f}},
+        {"yellow", {1.f, 0.92f, 0.016f, 1.f}},
+        {"green", {0.f, 0.5f, 0.f, 1.f}},
+        {"blue", {0.f, 0.f, 1.f, 1.f}},
+        {"black", {0.f, 0.f, 0.f, 1.f}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1.f}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1.f}},
+        {"orange", {1.f, 0.647f, 0.f, 1.f}},
+        {"cyan", {0.f, 1.f, 1.f, 1.f}},
+        {"magenta", {1.f, 0.f, 1.f, 1.f}},
+        {"lime", {0.f, 1.f, 0.f, 1.f}},
+        {"brown", {0.647f, 0.165f, 0.165f, 1.f}},
+        {"purple", {0.5f, 0.f, 0.5f, 1.f}},
+        {"silver", {0.75f, 0.75f, 0.75f, 1.f}},
+        {"navy", {0.f, 0.f, 0.5f, 1.f}},
+        {"teal", {0.f, 0.5f, 0.5f, 1.f}},
+        {"olive", {0.5f, 0.5f, 0.f, 1.f}},
+        {"maroon", {0.5f, 0.f, 0.f, 1.f}},
+        {"aqua", {0.f, 1.f, 1.f, 1.f}},
     };
     for (const Named& k : kNames)
         if (n == k.name) return out = k.c, true;
@@ -28,7 +41,8 @@ bool namedColor(std::string_view n, Color& out) {
 namespace {
 
 std::string_view unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 

@@ -15,14 +15,14 @@ class Rigidbody : public Component {
 public:
     static constexpr const char* kTypeName = "Rigidbody";
 
-    float mass = 1.f;                 ///< kg (values below 1e-4 count as 1e-4)
-    float drag = 0.f;                 ///< each step velocity *= 1 / (1 + drag·dt); negative counts as 0
-    float angularDrag = 0.05f;        ///< the same for the angular velocity
+    float mass = 1.f;          ///< kg (values below 1e-4 count as 1e-4)
+    float drag = 0.f;          ///< each step velocity *= 1 / (1 + drag·dt); negative counts as 0
+    float angularDrag = 0.05f; ///< the same for the angular velocity
     bool useGravity = true;
-    bool isKinematic = false;         ///< moved only by its transform; pushes dynamic bodies, feels nothing
-    float maxAngularVelocity = 50.f;  ///< rad/s; the angular speed is clamped to it each step
-    bool continuousCollision = true;  ///< sweeps small fast bodies so they do not pass through thin colliders
-    bool freezeRotation = false;      ///< the simulation never turns it (code still may)
+    bool isKinematic = false;        ///< moved only by its transform; pushes dynamic bodies, feels nothing
+    float maxAngularVelocity = 50.f; ///< rad/s; the angular speed is clamped to it each step
+    bool continuousCollision = true; ///< sweeps small fast bodies so they do not pass through thin colliders
+    bool freezeRotation = false;     ///< the simulation never turns it (code still may)
 
     /// The scene fields, and the velocities and sleeping state as properties.
     static void describe(ClassBuilder<Rigidbody>& c);
@@ -57,11 +57,11 @@ public:
     // ---- backend side (platform internal) ----------------------------------------------------------------
     /// What forces and torques have asked for since the last step, already divided by mass where the mode says.
     struct Pending {
-        Vec3 acceleration{0.f};     ///< m/s² for this step
-        Vec3 velocityChange{0.f};   ///< m/s, now
-        Vec3 torque{0.f};           ///< N·m, through the inertia, for this step
+        Vec3 acceleration{0.f};   ///< m/s² for this step
+        Vec3 velocityChange{0.f}; ///< m/s, now
+        Vec3 torque{0.f};         ///< N·m, through the inertia, for this step
         Vec3 angularAcceleration{0.f};
-        Vec3 angularImpulse{0.f};   ///< through the inertia, now
+        Vec3 angularImpulse{0.f}; ///< through the inertia, now
         Vec3 angularVelocityChange{0.f};
         bool any = false;
     };
@@ -76,9 +76,7 @@ public:
         return w;
     }
     /// Stores what the simulation computed.
-    void storeState(Vec3 v, Vec3 w, bool sleeping) {
-        velocity_ = v, angularVelocity_ = w, sleeping_ = sleeping;
-    }
+    void storeState(Vec3 v, Vec3 w, bool sleeping) { velocity_ = v, angularVelocity_ = w, sleeping_ = sleeping; }
     /// The mass the simulation uses.
     float effectiveMass() const;
 

@@ -16,8 +16,8 @@ namespace plat {
 using Json = nlohmann::json;
 
 /// Builds an asset from its declaration; on a bad declaration sets `error` (relative to the declaration).
-using AssetDecoder = std::function<std::shared_ptr<Asset>(const Json& declaration, const std::string& sceneFolder,
-                                                          std::string& error)>;
+using AssetDecoder =
+    std::function<std::shared_ptr<Asset>(const Json& declaration, const std::string& sceneFolder, std::string& error)>;
 
 /// False, with `error` naming the first key of `j` outside `allowed`, so that a misspelt key is an error
 /// rather than a silent default.

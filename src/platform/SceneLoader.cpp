@@ -3,6 +3,10 @@
 // Sections: file reading; values; the loader (assets, templates, objects, references); World::loadScene.
 // Everything is built before any hook runs; a bad file is refused as a whole with one message that names
 // the file and the place in it.
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/DataPaths.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SceneFormat.h"
 #include "platform/SceneLibrary.h"
@@ -21,10 +25,14 @@ namespace fs = std::filesystem;
 
 // ---- the library ----------------------------------------------------------------------------------------
 
-SceneLibrary::SceneLibrary(std::string folder) : folder_(std::move(folder)), decoders_(std::make_unique<AssetDecoders>()) {}
+SceneLibrary::SceneLibrary(std::string folder)
+    : folder_(std::move(folder)), decoders_(std::make_unique<AssetDecoders>()) {}
 SceneLibrary::~SceneLibrary() = default;
 
-std::string SceneLibrary::defaultFolder() { return std::string(NV_SOURCE_DIR) + "/scenes"; }
+std::string SceneLibrary::defaultFolder() {
+    std::string root = dataRoot();
+    return root.empty() ? std::string("scenes") : root + "/scenes";
+}
 
 std::string SceneLibrary::resolve(std::string_view nameOrPath) const {
     std::string s(nameOrPath);
@@ -101,6 +109,7 @@ public:
                 roots_.push_back(buildObject(objs[i], file_, "/objects/" + std::to_string(i), scope, 0));
         }
         resolvePending();
+        checkOperations();
     }
 
     void discard() {
@@ -121,6 +130,10 @@ private:
     };
     struct TemplateDecl {
         Json json;
+        std::string file, where;
+    };
+    struct BuiltComponent {
+        Component* component;
         std::string file, where;
     };
     struct PendingRef {
@@ -153,7 +166,8 @@ private:
                 if (!inc[i].is_string()) fail(file, "/include/" + std::to_string(i), "expected a file name");
                 std::string path = (fs::path(folder) / inc[i].get<std::string>()).lexically_normal().string();
                 if (!included_.insert(path).second) continue;
-                if (!fs::is_regular_file(path)) fail(file, "/include/" + std::to_string(i), "cannot read '" + path + "'");
+                if (!fs::is_regular_file(path))
+                    fail(file, "/include/" + std::to_string(i), "cannot read '" + path + "'");
                 Json sub = readJsonFile(path);
                 if (!sub.is_object()) fail(path, "", "an included file holds one JSON object");
                 checkKeys(sub, path, "", {"include", "assets", "templates"});
@@ -180,7 +194,8 @@ private:
     }
 
     void readAsset(const Json& a, const std::string& file, const std::string& where, const std::string& folder) {
-        if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !a.contains("type") || !a["type"].is_string())
+        if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !a.contains("type") ||
+            !a["type"].is_string())
             fail(file, where, "an asset needs a \"name\" and a \"type\"");
         std::string name = a["name"].get<std::string>();
         std::string type = a["type"].get<std::string>();
@@ -222,9 +237,9 @@ private:
             applyObjectKeys(*o, j, file, where, scope, depth, /*instance=*/true);
             if (j.contains("set")) applyOverrides(*o, j["set"], file, where + "/set", scope);
         } else {
-            checkKeys(j, file, where,
-                      {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components",
-                       "children"});
+            checkKeys(
+                j, file, where,
+                {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
             if (!j.contains("name") || !j["name"].is_string()) fail(file, where, "an object needs a \"name\"");
             o = &world_.createDetached(j["name"].get<std::string>());
             applyObjectKeys(*o, j, file, where, scope, depth, false);
@@ -241,7 +256,8 @@ private:
         if (j.contains("id")) {
             if (!j["id"].is_string()) fail(file, where + "/id", "expected text");
             std::string id = j["id"].get<std::string>();
-            if (scope.objects.count(id) || scope.components.count(id)) fail(file, where + "/id", "id '" + id + "' is used twice");
+            if (scope.objects.count(id) || scope.components.count(id))
+                fail(file, where + "/id", "id '" + id + "' is used twice");
             scope.objects[id] = &o;
         }
         if (j.contains("tag")) {
@@ -258,7 +274,8 @@ private:
             o.setActive(j["active"].get<bool>()); // detached: no hooks run
         }
         if (j.contains("position")) o.transform().setLocalPosition(readVec3(j["position"], file, where + "/position"));
-        if (j.contains("rotation")) o.transform().setLocalEulerAngles(readVec3(j["rotation"], file, where + "/rotation"));
+        if (j.contains("rotation"))
+            o.transform().setLocalEulerAngles(readVec3(j["rotation"], file, where + "/rotation"));
         if (j.contains("scale")) o.transform().setLocalScale(readVec3(j["scale"], file, where + "/scale"));
         if (j.contains("components")) {
             const Json& cs = j["components"];
@@ -285,10 +302,12 @@ private:
         const ClassInfo* info = world_.types().find(type);
         if (!info) fail(file, where + "/type", "unknown component '" + type + "'");
         Component& c = world_.addComponentDetached(o, *info);
+        built_.push_back({&c, file, where});
         if (j.contains("id")) {
             if (!j["id"].is_string()) fail(file, where + "/id", "expected text");
             std::string id = j["id"].get<std::string>();
-            if (scope.objects.count(id) || scope.components.count(id)) fail(file, where + "/id", "id '" + id + "' is used twice");
+            if (scope.objects.count(id) || scope.components.count(id))
+                fail(file, where + "/id", "id '" + id + "' is used twice");
             scope.components[id] = &c;
         }
         if (j.contains("enabled")) {
@@ -298,7 +317,8 @@ private:
         if (j.contains("fields")) applyFields(c, j["fields"], file, where + "/fields", scope);
     }
 
-    void applyFields(Component& c, const Json& fields, const std::string& file, const std::string& where, Scope& scope) {
+    void applyFields(Component& c, const Json& fields, const std::string& file, const std::string& where,
+                     Scope& scope) {
         if (!fields.is_object()) fail(file, where, "expected an object of field values");
         for (auto& [name, value] : fields.items()) {
             const FieldInfo* f = c.classInfo().findField(name);
@@ -317,7 +337,8 @@ private:
         }
     }
 
-    ValueReader makeReader(Component& c, const FieldInfo& f, const std::string& file, const std::string& at, Scope& scope) {
+    ValueReader makeReader(Component& c, const FieldInfo& f, const std::string& file, const std::string& at,
+                           Scope& scope) {
         ValueReader r;
         r.where = at;
         r.errorWhere = at;
@@ -332,7 +353,8 @@ private:
         return r;
     }
 
-    void applyOverrides(GameObject& root, const Json& set, const std::string& file, const std::string& where, Scope& scope) {
+    void applyOverrides(GameObject& root, const Json& set, const std::string& file, const std::string& where,
+                        Scope& scope) {
         if (!set.is_array()) fail(file, where, "expected a list of overrides");
         for (std::size_t i = 0; i < set.size(); ++i) {
             const Json& e = set[i];
@@ -392,6 +414,7 @@ private:
     /// Takes a template's component off an instance before anything runs; references to it read absent.
     void removeComponent(Component& c) {
         std::erase_if(pending_, [&](const PendingRef& p) { return p.component == &c; });
+        std::erase_if(built_, [&](const BuiltComponent& b) { return b.component == &c; });
         removed_.insert(&c);
         world_.removeComponentDetached(c);
     }
@@ -409,6 +432,48 @@ private:
             std::string err = resolveRef(*type, slot, p.value, *p.scope);
             if (!err.empty()) fail(p.file, p.where, err);
         }
+    }
+
+    // ---- operation names ------------------------------------------------------------------------------
+
+    /// Every operation the scene names (button bindings, animation events) exists on its target, so that a
+    /// misspelt name is refused here rather than found at the first click.
+    void checkOperations() {
+        for (const BuiltComponent& b : built_) {
+            if (auto* button = dynamic_cast<Button*>(b.component)) checkButton(*button, b);
+            else if (auto* animator = dynamic_cast<Animator*>(b.component)) checkAnimator(*animator, b);
+        }
+    }
+
+    static void checkButton(const Button& button, const BuiltComponent& b) {
+        for (std::size_t i = 0; i < button.clickOperations.size(); ++i) {
+            const std::string& op = button.clickOperations[i];
+            std::string at = b.where + "/fields/clickOperations/" + std::to_string(i);
+            if (op.empty()) fail(b.file, at, "binding " + std::to_string(i) + " names no operation");
+            Component* target = i < button.clickTargets.size() ? button.clickTargets[i].get() : nullptr;
+            if (target && !target->classInfo().findOp(op))
+                fail(b.file, at,
+                     target->typeName() + " on '" + target->gameObject().name() + "' has no operation '" + op + "'");
+        }
+    }
+
+    static void checkAnimator(const Animator& animator, const BuiltComponent& b) {
+        std::vector<const AnimationClip*> clips;
+        for (auto& c : animator.clips)
+            if (c) clips.push_back(c.get());
+        if (animator.controller)
+            for (auto& s : animator.controller->states)
+                if (s.clip) clips.push_back(s.clip.get());
+        const GameObject& owner = animator.gameObject();
+        for (const AnimationClip* clip : clips)
+            for (const AnimationEvent& e : clip->events) {
+                bool received = false;
+                for (auto& c : owner.components()) received = received || c->classInfo().findOp(e.op);
+                if (!received)
+                    fail(b.file, b.where,
+                         "the event '" + e.op + "' of the clip '" + clip->name + "' has no receiver on '" +
+                             owner.name() + "'");
+            }
     }
 
     std::string resolveRef(const ValueType& type, void* slot, const Json& v, Scope& scope) {
@@ -441,7 +506,7 @@ private:
             }
         }
         switch (type.kind) {
-        case FieldKind::ObjectRef:
+        case FieldKind::GameObjectRef:
             if (!obj) obj = &comp->gameObject();
             *static_cast<Ref<GameObject>*>(slot) = Ref<GameObject>(obj);
             return "";
@@ -466,6 +531,7 @@ private:
     std::deque<Scope> scopes_;
     std::vector<PendingRef> pending_;
     std::set<const Component*> removed_; // never dereferenced: only compared
+    std::vector<BuiltComponent> built_;
     std::map<std::string, std::shared_ptr<Asset>> assets_;
     std::map<std::string, TemplateDecl> templateDecls_;
     std::set<std::string> included_;

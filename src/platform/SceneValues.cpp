@@ -25,7 +25,8 @@ std::string readCurve(Curve& c, const Json& j) {
     if (!keys->is_array()) return "expected a list of curve keys";
     c.keys.clear();
     for (auto& k : *keys) {
-        if (!k.is_array() || k.size() < 2 || k.size() > 4) return "a curve key is [time, value] or [time, value, in, out]";
+        if (!k.is_array() || k.size() < 2 || k.size() > 4)
+            return "a curve key is [time, value] or [time, value, in, out]";
         for (auto& e : k)
             if (!e.is_number()) return "a curve key holds numbers";
         CurveKey key{k[0].get<float>(), k[1].get<float>(), k.size() > 2 ? k[2].get<float>() : 0.f,
@@ -69,15 +70,15 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
         if (!v.is_string()) return bad("expected text");
         *static_cast<std::string*>(slot) = v.get<std::string>();
         return "";
-    case FieldKind::Vec2:
+    case FieldKind::Vector2:
         if (!numbers(v, 2)) return bad("expected [x, y]");
         *static_cast<Vec2*>(slot) = {v[0].get<float>(), v[1].get<float>()};
         return "";
-    case FieldKind::Vec3:
+    case FieldKind::Vector3:
         if (!numbers(v, 3)) return bad("expected [x, y, z]");
         *static_cast<Vec3*>(slot) = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
         return "";
-    case FieldKind::Vec4:
+    case FieldKind::Vector4:
         if (!numbers(v, 4)) return bad("expected [x, y, z, w]");
         *static_cast<Vec4*>(slot) = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
         return "";
@@ -95,7 +96,7 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
         *static_cast<Color*>(slot) = c;
         return "";
     }
-    case FieldKind::Quat:
+    case FieldKind::Rotation:
         if (!numbers(v, 3)) return bad("expected Euler angles [x, y, z] in degrees");
         *static_cast<Quat*>(slot) = quatFromEuler({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
         return "";
@@ -118,17 +119,18 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
         for (auto& n : type.enumNames) names += (names.empty() ? "" : ", ") + n;
         return bad("expected one of: " + names);
     }
-    case FieldKind::ObjectRef:
+    case FieldKind::GameObjectRef:
     case FieldKind::TransformRef:
     case FieldKind::ComponentRef: {
         if (v.is_null()) return "";
-        bool shaped = v.is_string() ||
-                      (v.is_object() && ((v.contains("ref") && v["ref"].is_string()) ||
-                                         (v.contains("template") && v["template"].is_string())));
+        bool shaped = v.is_string() || (v.is_object() && ((v.contains("ref") && v["ref"].is_string()) ||
+                                                          (v.contains("template") && v["template"].is_string())));
         if (v.is_object())
             for (auto& [k, e] : v.items())
                 if (k != "ref" && k != "template" && (k != "path" || !e.is_string())) shaped = false;
-        if (!shaped) return bad("expected a reference: \"id\", {\"ref\": \"id\", \"path\": \"Child\"}, {\"template\": \"Name\"} or null");
+        if (!shaped)
+            return bad(
+                "expected a reference: \"id\", {\"ref\": \"id\", \"path\": \"Child\"}, {\"template\": \"Name\"} or null");
         r.deferRef(r.indices, v, r.where);
         return "";
     }
@@ -136,7 +138,8 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
         if (v.is_null()) return "";
         std::string name;
         if (v.is_string()) name = v.get<std::string>();
-        else if (v.is_object() && v.contains("asset") && v["asset"].is_string() && v.size() == 1) name = v["asset"].get<std::string>();
+        else if (v.is_object() && v.contains("asset") && v["asset"].is_string() && v.size() == 1)
+            name = v["asset"].get<std::string>();
         else return bad("expected an asset name");
         auto asset = r.asset(name);
         if (!asset) return bad("no asset is named '" + name + "'");
@@ -173,14 +176,14 @@ Json writeValue(const ValueType& type, const void* slot) {
     case FieldKind::Float: return *static_cast<const float*>(slot);
     case FieldKind::Double: return *static_cast<const double*>(slot);
     case FieldKind::String: return *static_cast<const std::string*>(slot);
-    case FieldKind::Vec2: return vec(&static_cast<const Vec2*>(slot)->x, 2);
-    case FieldKind::Vec3: return vec(&static_cast<const Vec3*>(slot)->x, 3);
-    case FieldKind::Vec4: return vec(&static_cast<const Vec4*>(slot)->x, 4);
+    case FieldKind::Vector2: return vec(&static_cast<const Vec2*>(slot)->x, 2);
+    case FieldKind::Vector3: return vec(&static_cast<const Vec3*>(slot)->x, 3);
+    case FieldKind::Vector4: return vec(&static_cast<const Vec4*>(slot)->x, 4);
     case FieldKind::Color: {
         const Color& c = *static_cast<const Color*>(slot);
         return Json::array({c.r, c.g, c.b, c.a});
     }
-    case FieldKind::Quat: {
+    case FieldKind::Rotation: {
         Vec3 e = eulerFromQuat(*static_cast<const Quat*>(slot));
         return vec(&e.x, 3);
     }
@@ -191,10 +194,11 @@ Json writeValue(const ValueType& type, const void* slot) {
     }
     case FieldKind::Enum: {
         int i = *static_cast<const int*>(slot);
-        if (i >= 0 && static_cast<std::size_t>(i) < type.enumNames.size()) return type.enumNames[static_cast<std::size_t>(i)];
+        if (i >= 0 && static_cast<std::size_t>(i) < type.enumNames.size())
+            return type.enumNames[static_cast<std::size_t>(i)];
         return i;
     }
-    case FieldKind::ObjectRef: {
+    case FieldKind::GameObjectRef: {
         GameObject* o = static_cast<const Ref<GameObject>*>(slot)->get();
         return o ? Json(o->path()) : Json(nullptr);
     }

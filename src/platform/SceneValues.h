@@ -12,8 +12,8 @@ namespace plat {
 
 /// What reading a value needs from its surroundings.
 struct ValueReader {
-    std::string where;      ///< JSON pointer of the value being read
-    std::string errorWhere; ///< set to the place of the first error
+    std::string where;                ///< JSON pointer of the value being read
+    std::string errorWhere;           ///< set to the place of the first error
     std::vector<std::size_t> indices; ///< list positions down to the current value
     std::function<std::shared_ptr<Asset>(const std::string& name)> asset;
     /// References are resolved once everything is built.

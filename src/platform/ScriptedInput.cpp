@@ -30,7 +30,8 @@ bool point(const Json& j, Vec2& out) {
 }
 } // namespace
 
-std::unique_ptr<ScriptedInput> ScriptedInput::fromText(const std::string& text, const std::string& label, std::string& error) {
+std::unique_ptr<ScriptedInput> ScriptedInput::fromText(const std::string& text, const std::string& label,
+                                                       std::string& error) {
     Json doc;
     try {
         doc = Json::parse(text);
@@ -78,7 +79,8 @@ std::unique_ptr<ScriptedInput> ScriptedInput::fromText(const std::string& text, 
                 if (ok) ev.target = v.get<std::string>();
             } else if (k == "joystick") {
                 ev.kind = Event::Kind::Joystick;
-                ok = v.is_object() && v.contains("name") && v["name"].is_string() && v.contains("x") && v["x"].is_number();
+                ok = v.is_object() && v.contains("name") && v["name"].is_string() && v.contains("x") &&
+                     v["x"].is_number();
                 if (ok) ev.target = v["name"].get<std::string>(), ev.value = std::clamp(v["x"].get<float>(), -1.f, 1.f);
             } else if (k == "text") {
                 ev.kind = Event::Kind::Text;

@@ -13,10 +13,10 @@ class ScriptedInput final : public InputSource {
 public:
     struct Event {
         enum class Kind { Tap, Swipe, Hold, Button, Joystick, Text } kind = Kind::Tap;
-        double at = 0;       ///< seconds of run time
+        double at = 0;           ///< seconds of run time
         Vec2 from{0.f}, to{0.f}; ///< reference-screen pixels, origin top left
         double seconds = 0;
-        std::string target;  ///< button, joystick or field object name
+        std::string target; ///< button, joystick or field object name
         float value = 0.f;
         std::string text;
     };
@@ -24,7 +24,8 @@ public:
     explicit ScriptedInput(std::vector<Event> events);
     /// Reads {"events": [...]}; on a bad file returns nullptr and a message naming the file and the place.
     static std::unique_ptr<ScriptedInput> fromFile(const std::string& path, std::string& error);
-    static std::unique_ptr<ScriptedInput> fromText(const std::string& text, const std::string& label, std::string& error);
+    static std::unique_ptr<ScriptedInput> fromText(const std::string& text, const std::string& label,
+                                                   std::string& error);
 
     void poll(Input& input, double runSeconds) override;
 

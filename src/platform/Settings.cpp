@@ -8,12 +8,9 @@ namespace plat {
 namespace {
 
 template <class T> const char* typeNameOf() {
-    if constexpr (std::is_same_v<T, int>)
-        return "int";
-    else if constexpr (std::is_same_v<T, float>)
-        return "float";
-    else
-        return "string";
+    if constexpr (std::is_same_v<T, int>) return "int";
+    else if constexpr (std::is_same_v<T, float>) return "float";
+    else return "string";
 }
 
 } // namespace
@@ -32,13 +29,9 @@ template <class T> T SettingsStore::get(std::string_view key, T def) const {
     return def;
 }
 
-int SettingsStore::getInt(std::string_view key, int def) const {
-    return get<int>(key, def);
-}
+int SettingsStore::getInt(std::string_view key, int def) const { return get<int>(key, def); }
 
-float SettingsStore::getFloat(std::string_view key, float def) const {
-    return get<float>(key, def);
-}
+float SettingsStore::getFloat(std::string_view key, float def) const { return get<float>(key, def); }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view def) const {
     return get<std::string>(key, std::string(def));
@@ -49,21 +42,13 @@ void SettingsStore::set(std::string_view key, SettingValue value) {
     changed(key);
 }
 
-void SettingsStore::setInt(std::string_view key, int value) {
-    set(key, value);
-}
+void SettingsStore::setInt(std::string_view key, int value) { set(key, value); }
 
-void SettingsStore::setFloat(std::string_view key, float value) {
-    set(key, value);
-}
+void SettingsStore::setFloat(std::string_view key, float value) { set(key, value); }
 
-void SettingsStore::setString(std::string_view key, std::string_view value) {
-    set(key, std::string(value));
-}
+void SettingsStore::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
 
-bool SettingsStore::hasKey(std::string_view key) const {
-    return values_.find(key) != values_.end();
-}
+bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void SettingsStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);

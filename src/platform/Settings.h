@@ -16,7 +16,7 @@ using SettingValue = std::variant<int, float, std::string>;
 /// The store the game reads and writes by key. The values live in memory here, so every backend applies
 /// the same type rules; a backend only decides how they reach disk.
 class SettingsStore {
-  public:
+public:
     explicit SettingsStore(Log& log) : log_(log) {}
     virtual ~SettingsStore() = default;
     SettingsStore(const SettingsStore&) = delete;
@@ -47,7 +47,7 @@ class SettingsStore {
     /// Makes every write so far durable before it returns; failures are logged, never thrown.
     virtual void save() = 0;
 
-  protected:
+protected:
     /// Puts a value read from disk into the map without reporting it as a change.
     void load(std::string key, SettingValue value);
     /// The in-memory values, sorted by key.
@@ -59,7 +59,7 @@ class SettingsStore {
 
     Log& log_;
 
-  private:
+private:
     template <class T> T get(std::string_view key, T def) const;
     void set(std::string_view key, SettingValue value);
 

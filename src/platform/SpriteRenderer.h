@@ -12,10 +12,10 @@ namespace plat {
 /// A rectangle of a texture with a pivot and a pixel density.
 class Sprite : public Asset {
 public:
-    std::shared_ptr<Texture> texture;  ///< nullptr: plain white
-    Vec4 uvRect{0.f, 0.f, 1.f, 1.f};   ///< x, y, width, height as fractions of the texture, from the bottom left
-    Vec2 pixelSize{0.f};               ///< size in pixels; 0: the texture's size times the rect's
-    Vec2 pivot{0.5f, 0.5f};            ///< fractions of the sprite from the bottom left
+    std::shared_ptr<Texture> texture; ///< nullptr: plain white
+    Vec4 uvRect{0.f, 0.f, 1.f, 1.f};  ///< x, y, width, height as fractions of the texture, from the bottom left
+    Vec2 pixelSize{0.f};              ///< size in pixels; 0: the texture's size times the rect's
+    Vec2 pivot{0.5f, 0.5f};           ///< fractions of the sprite from the bottom left
     float pixelsPerUnit = 100.f;
 
     /// Size in pixels (100 x 100 when nothing tells).

@@ -66,8 +66,8 @@ UiElement element(GameObject& o, UiRect ref, float rotation, Vec2 k) {
     e.pixelsPerUnit = k;
     e.image = enabledOn<Image>(o);
     e.text = enabledOn<Text>(o);
-    e.takesTouches = (e.image && e.image->raycastTarget) || (e.text && e.text->raycastTarget) ||
-                     enabledOn<Button>(o) || enabledOn<Joystick>(o) || enabledOn<InputField>(o);
+    e.takesTouches = (e.image && e.image->raycastTarget) || (e.text && e.text->raycastTarget) || enabledOn<Button>(o) ||
+                     enabledOn<Joystick>(o) || enabledOn<InputField>(o);
     return e;
 }
 
@@ -87,7 +87,8 @@ std::vector<UiLayer> UiSystem::collect(const World& world, Vec2 screen) {
     std::vector<Canvas*> roots;
     for (Canvas* c : world.findComponents<Canvas>())
         if (c->showing() && rootCanvasOf(c->gameObject()) == c) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
     auto layerOf = [&](Canvas* c) {
         UiLayer l;
@@ -215,7 +216,8 @@ void UiSystem::pointer(World& world) {
     for (int i = 0; i < n; ++i) {
         Touch t = in.touch(i);
         seen.push_back(t.fingerId);
-        auto cap = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.finger == t.fingerId; });
+        auto cap =
+            std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.finger == t.fingerId; });
         if (t.phase == TouchPhase::Began) {
             if (cap != captures_.end()) captures_.erase(cap);
             Component* h = handlerOf(hitTest(world, t.position));

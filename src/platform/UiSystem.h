@@ -25,12 +25,12 @@ class InputField;
 /// One object of a canvas as laid out on the screen (pixels, origin at the bottom left).
 struct UiElement {
     GameObject* object = nullptr;
-    UiRect rect;                 ///< before rotation
-    float rotation = 0.f;        ///< degrees about the rectangle's pivot, counter-clockwise
-    Vec2 pivot{0.f};             ///< screen point the rotation turns about
-    Vec2 pixelsPerUnit{1.f};     ///< screen pixels per reference pixel, x and y
-    Image* image = nullptr;      ///< enabled image on the object, if any
-    Text* text = nullptr;        ///< enabled text on the object, if any
+    UiRect rect;             ///< before rotation
+    float rotation = 0.f;    ///< degrees about the rectangle's pivot, counter-clockwise
+    Vec2 pivot{0.f};         ///< screen point the rotation turns about
+    Vec2 pixelsPerUnit{1.f}; ///< screen pixels per reference pixel, x and y
+    Image* image = nullptr;  ///< enabled image on the object, if any
+    Text* text = nullptr;    ///< enabled text on the object, if any
     bool takesTouches = false;
 };
 

@@ -390,7 +390,7 @@ using ComponentMap = std::unordered_map<const Component*, Component*>;
 // Points a copied reference at the copy of its target when the target was copied too.
 void remapValue(const ValueType& t, void* slot, const ObjectMap& objects, const ComponentMap& comps) {
     switch (t.kind) {
-    case FieldKind::ObjectRef: {
+    case FieldKind::GameObjectRef: {
         auto* r = static_cast<Ref<GameObject>*>(slot);
         if (auto it = objects.find(r->get()); r->get() && it != objects.end()) *r = Ref<GameObject>(it->second);
         break;

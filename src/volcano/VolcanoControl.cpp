@@ -104,7 +104,8 @@ void Self::warnMissingReferences() {
     check(static_cast<bool>(VV), "VV");
     check(Smoke5vol != nullptr, "Smoke5vol");
     if (!missing.empty())
-        log().warning("VolcanoControl on " + gameObject().name() + ": no " + missing + " set; those effects are skipped");
+        log().warning("VolcanoControl on " + gameObject().name() + ": no " + missing +
+                      " set; those effects are skipped");
 }
 
 // ---- per-step update --------------------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include "volcano/LavaFlowSlow.h"
 #include "volcano/LavaKiller.h"
 #include "volcano/LavaLook.h"
+#include "platform/Components.h"
+#include "platform/Reflection.h"
 #include "volcano/LensFlare.h"
 #include "volcano/MountainDecalSpawner.h"
 #include "volcano/ParticalTrigger.h"
@@ -27,8 +29,6 @@
 #include "volcano/TreeControl.h"
 #include "volcano/VolcanoControl.h"
 #include "volcano/VolcanoLifetime.h"
-#include "platform/Components.h"
-#include "platform/Reflection.h"
 
 void registerVolcanoTypes(plat::TypeRegistry& types) {
     types.add<VolcanoControl>();

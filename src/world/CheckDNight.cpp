@@ -1,6 +1,7 @@
 // Funnel-piece materials by the time of day.
 #include "world/CheckDNight.h"
 
+#include "gameflow/SceneNames.h"
 #include "liner/SINKsplit.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
@@ -19,9 +20,9 @@ void CheckDNight::give(const std::shared_ptr<Material>& m) {
 }
 
 void CheckDNight::onEnable() {
-    if (activeSceneName() == "NorvessaICE1fenmarra") FenmarraLevel = true;
-    SHIPsplit = find("SINK.point.SHIP---SPLIT" + std::string(17, '-'));
-    DAYNIGHT = find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    if (activeSceneName() == names::kNorvessaIce1Fenmarra) FenmarraLevel = true;
+    SHIPsplit = find(names::kSinkShipSplit);
+    DAYNIGHT = find(names::kDayNightControl);
     GameObject* holder = DAYNIGHT.get();
     auto* dn = holder ? holder->getComponent<DayNight>() : nullptr;
     if (!dn) return;

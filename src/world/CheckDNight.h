@@ -26,9 +26,8 @@ public:
     std::shared_ptr<plat::Material> FunnelNightFQ;
     bool FenmarraLevel = false;
 
-    NV_FIELDS(
-        DAYNIGHT, Funnalbit1, Funnalbit2, SHIPsplit, FunnelDay, FunnelNight, FunnelDayFQ, FunnelNightFQ,
-        FenmarraLevel)
+    NV_FIELDS(DAYNIGHT, Funnalbit1, Funnalbit2, SHIPsplit, FunnelDay, FunnelNight, FunnelDayFQ, FunnelNightFQ,
+              FenmarraLevel)
 
 protected:
     void onEnable() override;

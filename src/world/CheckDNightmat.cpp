@@ -1,6 +1,7 @@
 // Wash material by the time of day.
 #include "world/CheckDNightmat.h"
 
+#include "gameflow/SceneNames.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
 #include "platform/SkinnedMeshRenderer.h"
@@ -11,7 +12,7 @@
 using namespace plat;
 
 void CheckDNightmat::onStart() {
-    DAYNIGHT = find("DAY NIGHT CONTROL" + std::string(35, '.'));
+    DAYNIGHT = find(names::kDayNightControl);
     GameObject* holder = DAYNIGHT.get();
     auto* dn = holder ? holder->getComponent<DayNight>() : nullptr;
     SkinnedMeshRenderer* wash = WashMain.get();

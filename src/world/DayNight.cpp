@@ -2,6 +2,7 @@
 #include "world/DayNight.h"
 
 #include "gameflow/IcebergMaterialDistanceFade.h"
+#include "gameflow/SceneNames.h"
 #include "liner/LightsPort.h"
 #include "liner/ShipPower.h"
 #include "platform/GameObject.h"
@@ -19,7 +20,6 @@
 using namespace plat;
 
 namespace {
-
 
 void give(Renderable* r, const DayNight::MaterialPtr& m) {
     if (r && m) r->setSharedMaterial(m);
@@ -132,7 +132,7 @@ void DayNight::nightLook() {
     if (!Split)
         if (GameObject* holder = ShipPower.get())
             if (auto* power = holder->getComponent<::ShipPower>()) power->PowerON();
-    if (activeSceneName() == "NorvessaSINK") {
+    if (activeSceneName() == names::kNorvessaSink) {
         if (ICEHIDE) {
             show(ICEHIDE, false);
             show(ICEHIDE2, true);
@@ -151,8 +151,9 @@ void DayNight::applyTints(Look look) {
     const Color one{1.f, 1.f, 1.f, 1.f};
     const Color dusk{0.64f, 0.52f, 0.52f, 1.f};
     ApplyMaterialColor({CloudsSprite, CloudsSprite2}, night ? Color{0.1f, 0.1f, 0.1f, 0.8f} : one);
-    ApplyMaterialColor({OceanBow, OceanSwirl, WashUpwaves, OceanWave},
-                       night ? Color{0.43f, 0.43f, 0.47f, 1.f} : sunset ? dusk : one);
+    ApplyMaterialColor({OceanBow, OceanSwirl, WashUpwaves, OceanWave}, night    ? Color{0.43f, 0.43f, 0.47f, 1.f}
+                                                                       : sunset ? dusk
+                                                                                : one);
     // At night the deck and blast bubbles take their tint after the ice (the row order of the night look).
     if (!night) ApplyMaterialColor({DeckUnlit, BlastBubbles}, sunset ? dusk : one);
     ApplyMaterialColor({Smoke1chimnie}, night ? Color{0.4f, 0.4f, 0.4f, 1.f} : one);

@@ -111,17 +111,16 @@ public:
     Objects ChimneBits;
     Object PlungeButton;
 
-    NV_FIELDS(
-        DN, Menu, DirLight, NightDayButton, Sun, Moon, DAY, NIGHT, DaySkyBox, NightSkyBox, NightSkyBoxRed,
-        CloudsSprite, CloudsSprite2, CloudsSpriteShaddows, Smoke1chimnie, OceanBow, OceanWave, OceanSwirl,
-        BlastBubbles, RanNight, skyboxes, skyboxSunset, BirdsFollower, MainUserControl, WakeMain, WakeDay,
-        WakeNight, WakeSunSet, WashUpwaves, Funnel1, Funnel2, Funnel3, Funnel4, PIPES, FunnelDay, FunnelNight,
-        FunnelDayFQ, FunnelNightFQ, Bubbles, ManDayNight, MANDAYmat, MANNIGHTmat, portLights, Split, LongGlows,
-        WASHday, WASHnight, SplashGen, SpriteDayNight, ICE, DeckUnlit, OceanDepth, ICElight, BackLight, FrontLight,
-        SeaGulls, SeaGullSpaw, ShipPower, ICEHIDE, ICEHIDE2, ICEcolour, PLights, PLon, PLoff, SunSet, ICEchallange,
-        ICEchallangePACK, FenmarraLevel, SunSetLight, DayLight, DayLight2, WaterPlainRend, WPDAYmat, WPNIGHTmat,
-        WPSUNSETmat, dayCubemap, sunsetCubemap, nightCubemap, SceneOpenText, PARTICALcontrol, DAYclouds,
-        SUNSETclouds, ChimneBits, PlungeButton)
+    NV_FIELDS(DN, Menu, DirLight, NightDayButton, Sun, Moon, DAY, NIGHT, DaySkyBox, NightSkyBox, NightSkyBoxRed,
+              CloudsSprite, CloudsSprite2, CloudsSpriteShaddows, Smoke1chimnie, OceanBow, OceanWave, OceanSwirl,
+              BlastBubbles, RanNight, skyboxes, skyboxSunset, BirdsFollower, MainUserControl, WakeMain, WakeDay,
+              WakeNight, WakeSunSet, WashUpwaves, Funnel1, Funnel2, Funnel3, Funnel4, PIPES, FunnelDay, FunnelNight,
+              FunnelDayFQ, FunnelNightFQ, Bubbles, ManDayNight, MANDAYmat, MANNIGHTmat, portLights, Split, LongGlows,
+              WASHday, WASHnight, SplashGen, SpriteDayNight, ICE, DeckUnlit, OceanDepth, ICElight, BackLight,
+              FrontLight, SeaGulls, SeaGullSpaw, ShipPower, ICEHIDE, ICEHIDE2, ICEcolour, PLights, PLon, PLoff, SunSet,
+              ICEchallange, ICEchallangePACK, FenmarraLevel, SunSetLight, DayLight, DayLight2, WaterPlainRend, WPDAYmat,
+              WPNIGHTmat, WPSUNSETmat, dayCubemap, sunsetCubemap, nightCubemap, SceneOpenText, PARTICALcontrol,
+              DAYclouds, SUNSETclouds, ChimneBits, PlungeButton)
     NV_OPS(DAYNIGHT, PortLightsONoFF, PortLightsFlikker, LateSmokeStackCheck, UpdateWashMaterials)
 
     /// Flips DN and applies the look for the new value (the ice challenges pin the result).

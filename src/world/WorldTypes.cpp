@@ -4,6 +4,8 @@
 #include "world/BallTrails.h"
 #include "world/BlastForce.h"
 #include "world/BlastRotation.h"
+#include "platform/Components.h"
+#include "platform/Reflection.h"
 #include "world/ChangeMaterial.h"
 #include "world/CheckDNight.h"
 #include "world/CheckDNightmat.h"
@@ -50,8 +52,6 @@
 #include "world/TransformFollow.h"
 #include "world/VaperSpawn.h"
 #include "world/WarningBell.h"
-#include "platform/Components.h"
-#include "platform/Reflection.h"
 
 void registerWorldTypes(plat::TypeRegistry& types) {
     types.add<ParticalLookAt>();

@@ -31,10 +31,11 @@ int runArgs(std::vector<std::string> args) {
 
 TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
     std::string err;
-    auto o = app::parseOptions({"--scene", "NorvessaSINK", "--headless", "--seconds", "12", "--fps", "30", "--seed", "7",
-                                "--settings", "s.db", "--log", "l.txt", "--input", "i.json", "--dump", "a.json", "--at",
-                                "10", "--dump", "b.json", "--screenshot", "c.png", "--at", "5", "--stats"},
-                               err);
+    auto o = app::parseOptions(
+        {"--scene",    "NorvessaSINK", "--headless", "--seconds",    "12",      "--fps",  "30",     "--seed", "7",
+         "--settings", "s.db",         "--log",      "l.txt",        "--input", "i.json", "--dump", "a.json", "--at",
+         "10",         "--dump",       "b.json",     "--screenshot", "c.png",   "--at",   "5",      "--stats"},
+        err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->scene, "NorvessaSINK");
     EXPECT_TRUE(o->headless && o->stats);
@@ -45,8 +46,12 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
     EXPECT_DOUBLE_EQ(o->dumps[0].at, 10);
     EXPECT_DOUBLE_EQ(o->dumps[1].at, 0);
     EXPECT_DOUBLE_EQ(o->screenshots[0].at, 5);
-    for (std::vector<std::string> bad : {std::vector<std::string>{"--fps", "0"}, {"--seconds", "-1"}, {"--seconds"},
-                                         {"--at", "3"}, {"--bogus"}, {"--seed", "x"}}) {
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--fps", "0"},
+                                         {"--seconds", "-1"},
+                                         {"--seconds"},
+                                         {"--at", "3"},
+                                         {"--bogus"},
+                                         {"--seed", "x"}}) {
         EXPECT_FALSE(app::parseOptions(bad, err)) << bad[0];
         EXPECT_FALSE(err.empty());
     }
@@ -59,8 +64,8 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
 TEST(Runner, HeadlessRunWritesTheDumpAtItsTime) {
     std::string dump = tmp("d.json");
     std::filesystem::remove(dump);
-    ASSERT_EQ(runArgs({"--headless", "--scene", std::string(NV_SOURCE_DIR) + "/tests/scenes/Objects.json", "--seconds", "2",
-                       "--dump", dump, "--at", "1", "--stats"}),
+    ASSERT_EQ(runArgs({"--headless", "--scene", std::string(NV_SOURCE_DIR) + "/tests/scenes/Objects.json", "--seconds",
+                       "2", "--dump", dump, "--at", "1", "--stats"}),
               0);
     auto doc = plat::Json::parse(slurp(dump));
     EXPECT_EQ(doc["scene"], "Objects");

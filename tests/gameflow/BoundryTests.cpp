@@ -3,6 +3,7 @@
 #include "gameflow/Boundry.h"
 #include "gameflow/MenuEnd.h"
 #include "gameflow/SCOREsettings.h"
+#include "gameflow/SceneNames.h"
 #include "gameflow/SettingsKeys.h"
 #include "liner/ICEhit.h"
 #include "liner/SINKcontrol.h"
@@ -38,13 +39,13 @@ struct Bounded {
         t.world->setSceneLibrary(std::make_unique<plat::SceneLibrary>(t.tempDir()));
         plat::World& w = *t.world;
         if (withRoot) {
-            root = &w.createObject("Norvessa3");
+            root = &w.createObject(names::kNorvessa3);
             sink = &root->addComponent<SINKcontrol>();
         }
-        GameObject& front = w.createObject("HullNorvess.Front.Collider");
+        GameObject& front = w.createObject(names::kHullFrontCollider);
         bow = &front.addComponent<ICEhit>();
         bow->PACKICElevel = packIce;
-        if (withCanvas) canvas = &w.createObject("CANVAS" + std::string(20, '.') + " (SCORE)");
+        if (withCanvas) canvas = &w.createObject(names::kScoreCanvas);
         boundary = &w.createObject("Boundary").addComponent<Boundry>();
         if (canvas) canvas->setActive(false);
         t.frames(1, kFrame);

@@ -2,6 +2,7 @@
 // loaders and their run context; in a game scene the reflection level, mission failed and the rescue switch.
 #include "gameflow/IcebergMaterialDistanceFade.h"
 #include "gameflow/MenuNorvessa.h"
+#include "gameflow/SceneNames.h"
 #include "gameflow/SettingsKeys.h"
 #include "liner/TouchSpriteRotationController.h"
 #include "platform/Canvas.h"
@@ -26,8 +27,6 @@
 using plat::GameObject;
 
 namespace {
-
-const std::string kDayNight = "DAY NIGHT CONTROL" + std::string(35, '.');
 
 std::shared_ptr<plat::Sprite> picture(const char* name) {
     auto s = std::make_shared<plat::Sprite>();
@@ -59,7 +58,7 @@ struct Menu {
     explicit Menu(const std::function<void(plat::SettingsStore&)>& prepare = {}, bool withHint = true) {
         if (prepare) prepare(t.world->settings());
         plat::World& w = *t.world;
-        dayNight = &w.createObject(kDayNight).addComponent<DayNight>();
+        dayNight = &w.createObject(names::kDayNightControl).addComponent<DayNight>();
         auto obj = [&](const char* name) { return &w.createObject(name); };
         auto text = [&](const char* name) { return &w.createObject(name).addComponent<plat::Text>(); };
         easy = obj("EASY mark");
@@ -183,14 +182,13 @@ TEST_P(LoyaltyMiles, FoldsTheLastRunIntoTheTotal) {
     EXPECT_EQ(m.store().getString(keys::TimeOfDay), c.hintShown ? keys::Night : keys::Day);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, LoyaltyMiles,
-    ::testing::Values(MilesCase{"last_run_12_3", 0.f, 12.3f, 12.3f, "4.1", false, true},
-                      MilesCase{"half_down_to_even", 0.25f, 0.f, 0.2f, "0.1", true, true},
-                      MilesCase{"half_up_to_even", 0.5f, 0.25f, 0.8f, "0.3", true, true},
-                      MilesCase{"lock_opens_at_90", 90.f, 0.f, 90.f, "30.0", false, false},
-                      MilesCase{"lock_stays_at_89_9", 89.9f, 0.f, 89.9f, "30.0", false, true}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Menu, LoyaltyMiles,
+                         ::testing::Values(MilesCase{"last_run_12_3", 0.f, 12.3f, 12.3f, "4.1", false, true},
+                                           MilesCase{"half_down_to_even", 0.25f, 0.f, 0.2f, "0.1", true, true},
+                                           MilesCase{"half_up_to_even", 0.5f, 0.25f, 0.8f, "0.3", true, true},
+                                           MilesCase{"lock_opens_at_90", 90.f, 0.f, 90.f, "30.0", false, false},
+                                           MilesCase{"lock_stays_at_89_9", 89.9f, 0.f, 89.9f, "30.0", false, true}),
+                         [](const auto& c) { return std::string(c.param.label); });
 
 TEST(MenuNorvessa, WithoutAStartHintAnExperiencedPlayerIsFine) {
     Menu m(
@@ -247,7 +245,9 @@ TEST_P(LevelCycle, EachButtonStepsTheStoredLevel) {
     const CycleCase& c = GetParam();
     Menu m([](plat::SettingsStore& s) { storeLevels(s, 1, 1, 1); });
     plat::SettingsStore& s = m.store();
-    const std::string_view key = c.button == 0 ? keys::ReflectionLevel : c.button == 1 ? keys::ShadowLevel : keys::PeopleLevel;
+    const std::string_view key = c.button == 0   ? keys::ReflectionLevel
+                                 : c.button == 1 ? keys::ShadowLevel
+                                                 : keys::PeopleLevel;
     s.setInt(key, c.stored);
     plat::Text* text = c.button == 0 ? m.reflText : c.button == 1 ? m.shadowText : m.peopleText;
     GameObject* low = c.button == 0 ? m.reflLow : c.button == 1 ? m.shadowLow : m.peopleLow;
@@ -258,31 +258,30 @@ TEST_P(LevelCycle, EachButtonStepsTheStoredLevel) {
     if (c.button == 2) m.menu->CheckPeopleLevel();
     EXPECT_EQ(text->text, *c.text ? std::string(c.text) : before);
     EXPECT_EQ(s.getInt(key), c.storedAfter);
-    const int field = c.button == 0 ? m.menu->ReflectionLevel : c.button == 1 ? m.menu->ShadowLevel : m.menu->PeopleLevel;
+    const int field = c.button == 0   ? m.menu->ReflectionLevel
+                      : c.button == 1 ? m.menu->ShadowLevel
+                                      : m.menu->PeopleLevel;
     EXPECT_EQ(field, c.stored + 1);
     if (*c.text) {
         EXPECT_EQ(low->activeSelf(), c.low);
         EXPECT_EQ(max->activeSelf(), c.max);
-        if (c.button == 0) {
-            EXPECT_EQ(m.reflImage->activeSelf(), c.image);
-        }
+        if (c.button == 0) { EXPECT_EQ(m.reflImage->activeSelf(), c.image); }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, LevelCycle,
-    ::testing::Values(CycleCase{"reflection_0", 0, 0, "LOW", 1, true, false, true},
-                      CycleCase{"reflection_1", 0, 1, "MAX", 2, false, true, true},
-                      CycleCase{"reflection_2", 0, 2, "OFF", 0, false, false, false},
-                      CycleCase{"reflection_minus_1", 0, -1, "OFF", 0, false, false, false},
-                      CycleCase{"reflection_unknown", 0, 5, "", 5, false, false, false},
-                      CycleCase{"shadow_0", 1, 0, "LOW", 1, true, false, false},
-                      CycleCase{"shadow_1", 1, 1, "MAX", 2, false, true, false},
-                      CycleCase{"shadow_2", 1, 2, "OFF", 0, false, false, false},
-                      CycleCase{"people_0", 2, 0, "MED", 1, true, false, false},
-                      CycleCase{"people_1", 2, 1, "MAX", 2, true, true, false},
-                      CycleCase{"people_2", 2, 2, "LOW", 0, false, false, false}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Menu, LevelCycle,
+                         ::testing::Values(CycleCase{"reflection_0", 0, 0, "LOW", 1, true, false, true},
+                                           CycleCase{"reflection_1", 0, 1, "MAX", 2, false, true, true},
+                                           CycleCase{"reflection_2", 0, 2, "OFF", 0, false, false, false},
+                                           CycleCase{"reflection_minus_1", 0, -1, "OFF", 0, false, false, false},
+                                           CycleCase{"reflection_unknown", 0, 5, "", 5, false, false, false},
+                                           CycleCase{"shadow_0", 1, 0, "LOW", 1, true, false, false},
+                                           CycleCase{"shadow_1", 1, 1, "MAX", 2, false, true, false},
+                                           CycleCase{"shadow_2", 1, 2, "OFF", 0, false, false, false},
+                                           CycleCase{"people_0", 2, 0, "MED", 1, true, false, false},
+                                           CycleCase{"people_1", 2, 1, "MAX", 2, true, true, false},
+                                           CycleCase{"people_2", 2, 2, "LOW", 0, false, false, false}),
+                         [](const auto& c) { return std::string(c.param.label); });
 
 TEST(MenuNorvessa, ReflectionButtonFromMaxGoesOffThenLow) {
     Menu m([](plat::SettingsStore& s) { storeLevels(s, 2, 2, 2); });
@@ -389,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoaderCase{"mines", &MenuNorvessa::LoadLevelIce1fenmara, "NorvessaICE1fenmarra", 2, true},
                       LoaderCase{"sister_liner", &MenuNorvessa::LoadLevelIce1fenmara2, "NorvessaICE1fenmarra2", 2,
                                  true}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& c) { return std::string(c.param.label); });
 
 TEST(MenuNorvessa, PortLightsOneSecondAfterWaking) {
     Menu m([](plat::SettingsStore& s) { storeLevels(s, 1, 2, 2); });
@@ -421,7 +420,8 @@ namespace {
 struct Game {
     test::GameWorld t;
     MenuNorvessa* menu = nullptr;
-    GameObject *liner, *linerControls, *linerPanel, *rescue = nullptr, *rescueControls = nullptr, *rescuePanel = nullptr;
+    GameObject *liner, *linerControls, *linerPanel, *rescue = nullptr, *rescueControls = nullptr,
+                                                    *rescuePanel = nullptr;
     GameObject *failed, *reflMax, *reflCam, *reflLow, *touch;
     plat::Text* reason = nullptr;
     IcebergMaterialDistanceFade* tracker = nullptr;
@@ -432,9 +432,9 @@ struct Game {
         t.world->settings().setInt(keys::ReflectionLevel, reflectionLevel);
         EXPECT_TRUE(t.loadText(R"({"objects": []})", nullptr, scene));
         plat::World& w = *t.world;
-        if (withDayNight) w.createObject(kDayNight).addComponent<DayNight>();
-        const std::string canvas = "CANVAS" + std::string(20, '.');
-        liner = &w.createObject("NORVESSA.MAIN.CONTROL");
+        if (withDayNight) w.createObject(names::kDayNightControl).addComponent<DayNight>();
+        const std::string canvas = names::kControlsCanvas;
+        liner = &w.createObject(names::kNorvessaMainControl);
         linerControls = &w.createObject("Canvas (Controls)");
         linerControls->addComponent<plat::Canvas>();
         linerPanel = &w.createObject(canvas);
@@ -451,8 +451,8 @@ struct Game {
         reason->text = "Scene reason";
         reflMax = &w.createObject("REFLECTION.MAX");
         reflCam = &w.createObject("Reflection Render");
-        reflLow = &w.createObject("HullNorvess.Reflection.Control");
-        touch = &w.createObject("TOUCH CONTROLER" + std::string(37, '.'));
+        reflLow = &w.createObject(names::kHullReflectionControl);
+        touch = &w.createObject(names::kTouchControler);
         touch->setActive(false);
         tracker = &touch->addComponent<IcebergMaterialDistanceFade>();
         tracker->referenceTransform = &liner->transform();
@@ -499,7 +499,8 @@ TEST_P(GameReflection, AppliesTheStoredLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuNorvessaGame, GameReflection,
-                         ::testing::Values(ReflectionCase{0, false, false, false, 0}, ReflectionCase{1, false, true, true, 1},
+                         ::testing::Values(ReflectionCase{0, false, false, false, 0},
+                                           ReflectionCase{1, false, true, true, 1},
                                            ReflectionCase{2, true, false, false, 2},
                                            ReflectionCase{5, true, true, true, 0}));
 

@@ -50,6 +50,7 @@ TEST(OnScreenConsole, EachLevelHasItsPrefixAndSuffix) {
     };
     for (const Case& c : cases) EXPECT_EQ(OnScreenConsole::decorate("m", c.kind), c.line);
     Console con;
+    con.t.watch.allow("boom");
     con.t.log.error("boom");
     EXPECT_EQ(con.text->text, "<color=red>[Error]</color> boom\n");
 }

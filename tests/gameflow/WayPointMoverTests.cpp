@@ -120,6 +120,7 @@ TEST(WayPointMover, RestingOnWaypointTwoHidesTheDeckLightsButton) {
 
 TEST(WayPointMover, WithoutWaypointsItSaysSoStopsAndItsButtonsDoNothing) {
     Carousel c(0, 0);
+    c.t.watch.allow("No waypoints assigned!");
     EXPECT_TRUE(c.t.log.contains("No waypoints assigned!"));
     EXPECT_FALSE(c.mover->enabled());
     c.mover->MoveNext();
@@ -130,6 +131,7 @@ TEST(WayPointMover, WithoutWaypointsItSaysSoStopsAndItsButtonsDoNothing) {
 
 TEST(WayPointMover, MismatchedPanelsAndMissingPointsAreReportedOrSkipped) {
     Carousel c(3, 0, false);
+    c.t.watch.allow("waypoint objects");
     EXPECT_TRUE(c.t.log.contains("3 waypoints but 0 waypoint objects"));
     c.t.world->destroy(c.points[1]);
     c.t.frames(1, kFrame);

@@ -1,12 +1,13 @@
 // The bow's iceberg hit: run ends per scene, the impact's delayed work and destroy times, the push and yaw,
 // the one-shot flag, and the collider switch-off that any armed collision schedules.
+#include "gameflow/SceneNames.h"
+#include "gameflow/SettingsKeys.h"
 #include "liner/ICEhit.h"
 #include "liner/SINKcontrol.h"
 #include "liner/UserControl.h"
-#include "gameflow/SettingsKeys.h"
 #include "platform/Collider.h"
-#include "platform/Rigidbody.h"
 #include "platform/GameObject.h"
+#include "platform/Rigidbody.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
 #include "support/GameWorld.h"
@@ -61,12 +62,12 @@ struct Bow {
     void load(const std::string& json, const std::string& scene) {
         std::string err;
         EXPECT_TRUE(t.loadText(json, &err, scene)) << err;
-        bow = t.world->find("HullNorvess.Front.Collider");
+        bow = t.world->find(names::kHullFrontCollider);
         hit = bow ? bow->getComponent<ICEhit>() : nullptr;
         berg = t.world->find("Berg");
         floe = t.world->find("Floe");
-        ship = t.world->find("NORVESSA.MAIN.CONTROL");
-        GameObject* root = t.world->find("Norvessa3");
+        ship = t.world->find(names::kNorvessaMainControl);
+        GameObject* root = t.world->find(names::kNorvessa3);
         sink = root ? root->getComponent<SINKcontrol>() : nullptr;
         t.frames(1, kFrame);
     }
@@ -98,7 +99,7 @@ TEST(ICEhit, SetUpFindsItsObjectsAndReadsTheScene) {
     EXPECT_TRUE(b.hit->PACKICElevel);
     EXPECT_FALSE(b.hit->ICEchallangelevel);
     EXPECT_EQ(b.hit->userControl.get(), b.ship->getComponent<UserControl>());
-    EXPECT_EQ(b.hit->SINKcontrol.get(), b.t.world->find("Norvessa3"));
+    EXPECT_EQ(b.hit->SINKcontrol.get(), b.t.world->find(names::kNorvessa3));
     EXPECT_NE(b.hit->ScoreCanvas.get(), nullptr);
     EXPECT_FALSE(b.hit->DeckCollider->activeSelf());
     EXPECT_FALSE(b.hit->ICEdetect->activeSelf());
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ICEhitRunEnd,
                          ::testing::Values(RunEndCase{"NorvessaICE2pack", true, false},
                                            RunEndCase{"NorvessaICE1", false, true},
                                            RunEndCase{"NorvessaSINK", false, false}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& c) { return std::string(c.param.scene); });
 
 TEST(ICEhit, ScoreScreenReturnsToTheMenuOneGameSecondLater) {
     Bow b("NorvessaICE2pack");
@@ -174,7 +175,7 @@ TEST(ICEhit, ImpactShowsAndDestroysAtItsTimes) {
     plat::Ref<GameObject> detect = b.hit->ICEdetect;
     plat::Ref<GameObject> deck = b.hit->DeckCollider;
     plat::Ref<GameObject> bow = b.bow;
-    GameObject* marker = b.t.world->find("SINK.point.POWER.OUT");
+    GameObject* marker = b.t.world->find(names::kSinkPowerOut);
     marker->setActive(false);
     const double t0 = b.now();
     b.collide(*b.berg);

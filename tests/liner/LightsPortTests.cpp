@@ -1,5 +1,6 @@
 // Port lights: set-up values, the flicker's first blink and end states, overlapping flickers, inactive lights,
 // the lens flare and the blob-shadow switch.
+#include "gameflow/SceneNames.h"
 #include "liner/LightsPort.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
@@ -32,7 +33,7 @@ struct Port {
     /// `dayNight`: 0 no controller, 1 day look, 2 night look.
     explicit Port(int dayNight = 2) {
         plat::World& w = *t.world;
-        if (dayNight) w.createObject("DAY NIGHT CONTROL" + std::string(35, '.')).addComponent<DayNight>().DN = dayNight == 1;
+        if (dayNight) w.createObject(names::kDayNightControl).addComponent<DayNight>().DN = dayNight == 1;
         GameObject& shadowHolder = w.createObject("Shadows");
         shadows = &shadowHolder.addComponent<DynamicShaddow>();
         obj = &w.createObject("Port light");

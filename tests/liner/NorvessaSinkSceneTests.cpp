@@ -1,6 +1,7 @@
 // The free sinking scene under way: a scripted swipe on the telegraph and a held right joystick.
 #include "liner/SINKfast.h"
 #include "liner/SINKfast1.h"
+#include "gameflow/SceneNames.h"
 #include "liner/SINKsplit.h"
 #include "liner/SinkSpeed.h"
 #include "liner/TouchSpriteRotationController.h"
@@ -31,8 +32,8 @@ struct SinkScene {
         t.world->input().addSource(std::move(input));
         EXPECT_TRUE(t.world->loadScene("NorvessaSINK", &err)) << err;
     }
-    UserControl& uc() { return *t.world->find("NORVESSA.MAIN.CONTROL")->getComponent<UserControl>(); }
-    plat::Transform& ship() { return t.world->find("NORVESSA.MAIN.CONTROL")->transform(); }
+    UserControl& uc() { return *t.world->find(names::kNorvessaMainControl)->getComponent<UserControl>(); }
+    plat::Transform& ship() { return t.world->find(names::kNorvessaMainControl)->transform(); }
     void seconds(double s) { t.frames(static_cast<int>(s * 60 + 0.5)); }
 };
 
@@ -62,7 +63,8 @@ TEST(NorvessaSinkScene, SwipeToFullAheadAndHoldRightTurnsToStarboard) {
 }
 
 TEST(NorvessaSinkScene, SameSeedSameDump) {
-    std::string script = R"({"events": [{"at": 1.0, "swipe": {"from": [1085, 609], "to": [1165, 609], "seconds": 0.3}}]})";
+    std::string script =
+        R"({"events": [{"at": 1.0, "swipe": {"from": [1085, 609], "to": [1165, 609], "seconds": 0.3}}]})";
     SinkScene a(script), b(script);
     a.seconds(8);
     b.seconds(8);
@@ -72,7 +74,7 @@ TEST(NorvessaSinkScene, SameSeedSameDump) {
 TEST(NorvessaSinkScene, WithNoInputTheStagesSpeedUpInOrderAndTheRunEndsAfterTheWreckGoesUnder) {
     SinkScene s(R"({"events": []})");
     s.seconds(60);
-    plat::GameObject* model = s.t.world->find("Norvessa3");
+    plat::GameObject* model = s.t.world->find(names::kNorvessa3);
     ASSERT_TRUE(model);
     EXPECT_TRUE(s.t.log.contains("ICE COLLISION"));
     auto* fast1 = s.t.world->findComponent<SINKfast1>();

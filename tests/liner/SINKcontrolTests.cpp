@@ -1,6 +1,7 @@
 // The sinking timeline: what the coordinator hides at the start, each stage of the 320 s chain at its time
 // (also under the time boost), the pump-failure pairs, the steam vents and the second pump prompt.
 #include "gameflow/IcebergMaterialDistanceFade.h"
+#include "gameflow/SceneNames.h"
 #include "liner/Fanrotate.h"
 #include "liner/SINKcontrol.h"
 #include "liner/SinkSpeed.h"
@@ -68,9 +69,10 @@ struct Liner {
     Liner() {
         std::string err;
         EXPECT_TRUE(t.loadText(kScene, &err, "NorvessaSINK")) << err;
-        sink = obj("Norvessa3")->getComponent<SINKcontrol>();
-        uc = obj("NORVESSA.MAIN.CONTROL")->getComponent<UserControl>();
-        wheel = obj("TOUCH CONTROLER.....................................")->getComponent<TouchSpriteRotationController>();
+        sink = obj(names::kNorvessa3)->getComponent<SINKcontrol>();
+        uc = obj(names::kNorvessaMainControl)->getComponent<UserControl>();
+        wheel =
+            obj("TOUCH CONTROLER.....................................")->getComponent<TouchSpriteRotationController>();
         t.log.addListener([this](const std::string& m, const std::string&, plat::LogKind) {
             lines.emplace_back(t.world->time().time(), m);
         });
@@ -113,8 +115,9 @@ TEST(SINKcontrol, HidesTheLaterStagesBeforeTheSinking) {
         EXPECT_FALSE(l.shown(hidden)) << hidden;
     EXPECT_TRUE(l.shown("GenrelLighting (first)"));
     EXPECT_TRUE(l.shown("Bell.warning"));
-    EXPECT_EQ(l.sink->iceChecker.get(), l.obj("TOUCH CONTROLER.....................................")
-                                             ->getComponent<IcebergMaterialDistanceFade>());
+    EXPECT_EQ(
+        l.sink->iceChecker.get(),
+        l.obj("TOUCH CONTROLER.....................................")->getComponent<IcebergMaterialDistanceFade>());
 }
 
 // The stages at their times, checked just before and just after each: every stage schedules the next.
@@ -140,20 +143,20 @@ void checkChain(Liner& l, double t0, double scale) {
     l.runUntil(at(69.95));
     EXPECT_TRUE(l.uc->enabled());
     l.runUntil(at(70.05));
-    auto* body = l.obj("NORVESSA.MAIN.CONTROL")->getComponent<plat::Rigidbody>();
+    auto* body = l.obj(names::kNorvessaMainControl)->getComponent<plat::Rigidbody>();
     EXPECT_TRUE(body->isKinematic);
     EXPECT_FALSE(body->useGravity);
-    EXPECT_FALSE(l.obj("NORVESSA.MAIN.CONTROL")->getComponent<plat::BoxCollider>()->enabled());
+    EXPECT_FALSE(l.obj(names::kNorvessaMainControl)->getComponent<plat::BoxCollider>()->enabled());
     EXPECT_FALSE(l.uc->enabled());
     EXPECT_FALSE(l.uc->SoundRepeat);
     EXPECT_TRUE(l.shown("SPLASH.activator"));
     EXPECT_FALSE(l.shown("GenrelLighting (first)"));
 
     l.runUntil(at(84.95));
-    EXPECT_FALSE(l.obj("Norvessa3")->getComponent<SinkSpeed>()->enabled());
+    EXPECT_FALSE(l.obj(names::kNorvessa3)->getComponent<SinkSpeed>()->enabled());
     l.runUntil(at(85.05));
-    EXPECT_TRUE(l.obj("Norvessa3")->getComponent<SinkSpeed>()->enabled());
-    EXPECT_TRUE(l.obj("Norvessa3")->getComponent<Fanrotate>()->enabled());
+    EXPECT_TRUE(l.obj(names::kNorvessa3)->getComponent<SinkSpeed>()->enabled());
+    EXPECT_TRUE(l.obj(names::kNorvessa3)->getComponent<Fanrotate>()->enabled());
     EXPECT_FALSE(l.shown("Hull.Wake.Main"));
     EXPECT_FALSE(l.sink->iceChecker->enabled());
     EXPECT_TRUE(l.shown("Propeller"));
@@ -213,7 +216,7 @@ TEST(SINKcontrol, TimeBoostBringsTheStagesBefore203SecondsSooner) {
     l.sink->StartSink();
     l.runUntil(t0 + 70.05);
     EXPECT_NEAR(l.t.world->time().unscaledTime() - real0, 70.0 / 1.6, 0.1);
-    EXPECT_TRUE(l.obj("NORVESSA.MAIN.CONTROL")->getComponent<plat::Rigidbody>()->isKinematic);
+    EXPECT_TRUE(l.obj(names::kNorvessaMainControl)->getComponent<plat::Rigidbody>()->isKinematic);
     l.runUntil(t0 + 203.05);
     EXPECT_FLOAT_EQ(l.t.world->time().timeScale(), 1.f);
     const double real203 = l.t.world->time().unscaledTime();
@@ -266,8 +269,7 @@ TEST_P(SINKcontrolPumps, StopsThePumpsInPairsInArrayOrder) {
             const double at = stops.back();
             if (i == 0) {
                 EXPECT_NEAR(at, t0 + 10.0, 0.03);
-            }
-            else EXPECT_TRUE(at >= last + minPause - 0.03 && at <= last + maxPause + 0.03) << at - last;
+            } else EXPECT_TRUE(at >= last + minPause - 0.03 && at <= last + maxPause + 0.03) << at - last;
             for (std::size_t k = 0; k < c.pairs[i].size(); ++k)
                 EXPECT_EQ(names[before + k], "STOP PUMP -> " + c.pairs[i][k]);
             last = at;
@@ -279,13 +281,12 @@ TEST_P(SINKcontrolPumps, StopsThePumpsInPairsInArrayOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, SINKcontrolPumps,
-    ::testing::Values(PumpCase{"none", {}, {}},
-                      PumpCase{"one", {"Pump 1"}, {{"Pump 1"}}},
-                      PumpCase{"three", {"Pump 1", "Pump 2", "Pump 3"}, {{"Pump 1", "Pump 2"}, {"Pump 3"}}},
-                      PumpCase{"four", {"Pump 1", "Pump 2", "Pump 3", "Pump 4"},
-                               {{"Pump 1", "Pump 2"}, {"Pump 3", "Pump 4"}}},
-                      PumpCase{"empty_entry_skipped", {"Pump 1", "", "Pump 3"}, {{"Pump 1"}, {"Pump 3"}}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::Values(
+        PumpCase{"none", {}, {}}, PumpCase{"one", {"Pump 1"}, {{"Pump 1"}}},
+        PumpCase{"three", {"Pump 1", "Pump 2", "Pump 3"}, {{"Pump 1", "Pump 2"}, {"Pump 3"}}},
+        PumpCase{"four", {"Pump 1", "Pump 2", "Pump 3", "Pump 4"}, {{"Pump 1", "Pump 2"}, {"Pump 3", "Pump 4"}}},
+        PumpCase{"empty_entry_skipped", {"Pump 1", "", "Pump 3"}, {{"Pump 1"}, {"Pump 3"}}}),
+    [](const auto& c) { return std::string(c.param.label); });
 
 TEST(SINKcontrol, SteamVentsOpenOneByOneAfterTheirLongWait) {
     Liner l;

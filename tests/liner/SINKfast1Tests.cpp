@@ -1,5 +1,6 @@
 // The stage markers: the growth table (the last writer wins), one action per marker, the night-only power
 // dips, and which lists are destroyed and which hidden.
+#include "gameflow/SceneNames.h"
 #include "liner/Fanrotate.h"
 #include "liner/SINKfast.h"
 #include "liner/SINKfast1.h"
@@ -20,8 +21,6 @@ using plat::GameObject;
 
 namespace {
 
-const std::string kDayNight = "DAY NIGHT CONTROL" + std::string(35, '.');
-
 struct Hull {
     test::GameWorld t;
     GameObject* root = nullptr;
@@ -30,7 +29,7 @@ struct Hull {
     GameObject* sea = nullptr;
 
     Hull() {
-        root = &t.world->createObject("Norvessa3");
+        root = &t.world->createObject(names::kNorvessa3);
         sink = &root->addComponent<SinkSpeed>();
         turn = &root->addComponent<Fanrotate>();
         sea = &t.world->createObject("Ocean");
@@ -63,22 +62,21 @@ class StageTable : public ::testing::TestWithParam<StageOrder> {};
 TEST_P(StageTable, TheLastMarkerToMeetTheSeaSetsTheGrowth) {
     Hull h;
     plat::Component* markers[] = {&h.marker<SINKfast1>("SINK.point.FAST1"), &h.marker<SINKfast>("SINK.point.FAST"),
-                                  &h.marker<SINKsplit>("SINK.point.SHIP---SPLIT" + std::string(17, '-'))};
+                                  &h.marker<SINKsplit>(names::kSinkShipSplit)};
     h.t.frames(1);
     for (int i : GetParam().order) h.touchSea(*markers[i]);
     EXPECT_FLOAT_EQ(h.sink->ValueSink, GetParam().sink);
     EXPECT_FLOAT_EQ(h.turn->ValueTurn, GetParam().turn);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Markers, StageTable,
-    ::testing::Values(StageOrder{"switch_on_only", {}, 4.4e-8f, 3e-6f},
-                      StageOrder{"first_stage", {0}, 7.4e-8f, 1e-5f},
-                      StageOrder{"fast_after_first", {0, 1}, 4.3e-7f, 5.6e-5f},
-                      StageOrder{"split_lowers_the_turn", {0, 1, 2}, 1.9e-6f, 4e-5f},
-                      StageOrder{"first_after_fast", {1, 0}, 7.4e-8f, 1e-5f},
-                      StageOrder{"fast_after_split", {2, 1}, 4.3e-7f, 5.6e-5f}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Markers, StageTable,
+                         ::testing::Values(StageOrder{"switch_on_only", {}, 4.4e-8f, 3e-6f},
+                                           StageOrder{"first_stage", {0}, 7.4e-8f, 1e-5f},
+                                           StageOrder{"fast_after_first", {0, 1}, 4.3e-7f, 5.6e-5f},
+                                           StageOrder{"split_lowers_the_turn", {0, 1, 2}, 1.9e-6f, 4e-5f},
+                                           StageOrder{"first_after_fast", {1, 0}, 7.4e-8f, 1e-5f},
+                                           StageOrder{"fast_after_split", {2, 1}, 4.3e-7f, 5.6e-5f}),
+                         [](const auto& c) { return std::string(c.param.label); });
 
 TEST(SINKfast1, ActsOnceAndOnlyOnTheSea) {
     Hull h;
@@ -143,7 +141,7 @@ TEST_P(PowerDips, OnlyAtNightWithTheHullAnimator) {
     Hull h;
     // Draws: the first dip after 3 s, the second 80 s after the first.
     h.t.world->setRandom(std::make_unique<test::ScriptedRandom>(std::vector<double>{3, 80}));
-    h.t.world->createObject(kDayNight).addComponent<DayNight>().DN = c.day;
+    h.t.world->createObject(names::kDayNightControl).addComponent<DayNight>().DN = c.day;
     plat::Animator* lights = nullptr;
     if (c.withHull) {
         lights = &h.t.world->createObject("NorvessaHULL").addComponent<plat::Animator>();
@@ -162,22 +160,18 @@ TEST_P(PowerDips, OnlyAtNightWithTheHullAnimator) {
     EXPECT_FALSE(h.t.log.contains("POWER DIP ONE"));
     h.t.frames(11, 0.02); // 3.04 s
     EXPECT_EQ(h.t.log.contains("POWER DIP ONE     POWER DIP ONE"), c.dips);
-    if (c.dips) {
-        EXPECT_TRUE(lights->isInState("POWERdip"));
-    }
+    if (c.dips) { EXPECT_TRUE(lights->isInState("POWERdip")); }
     h.t.frames(3948, 0.02); // 82 s: not yet the second
     EXPECT_FALSE(h.t.log.contains("POWER DIP TWO"));
     h.t.frames(150, 0.02); // 85 s
     EXPECT_EQ(h.t.log.contains("POWER DIP TWO     POWER DIP TWO"), c.dips);
-    if (c.dips) {
-        EXPECT_TRUE(lights->isInState("POWERdip2"));
-    }
+    if (c.dips) { EXPECT_TRUE(lights->isInState("POWERdip2")); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Markers, PowerDips,
                          ::testing::Values(DipCase{"night", false, true, true}, DipCase{"day", true, true, false},
                                            DipCase{"night_without_hull", false, false, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& c) { return std::string(c.param.label); });
 
 TEST(SINKfast1, WithoutTheLinerRootLogsAndSkips) {
     test::GameWorld t;

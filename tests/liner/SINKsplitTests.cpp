@@ -1,5 +1,6 @@
 // The hull split: what the first sea contact does at once, the 28 s timeline that follows, and the split
 // funnel that may already be gone.
+#include "gameflow/SceneNames.h"
 #include "liner/Fanrotate.h"
 #include "liner/SINKsplit.h"
 #include "liner/SinkSpeed.h"
@@ -88,12 +89,12 @@ struct SplitScene {
         audio->played = &played;
         t.world->setAudio(std::move(audio));
         plat::World& w = *t.world;
-        root = &w.createObject("Norvessa3");
+        root = &w.createObject(names::kNorvessa3);
         root->addComponent<SinkSpeed>();
         root->addComponent<Fanrotate>();
-        dayNight = &w.createObject("DAY NIGHT CONTROL" + std::string(35, '.')).addComponent<DayNight>();
+        dayNight = &w.createObject(names::kDayNightControl).addComponent<DayNight>();
         hullAnim = &w.createObject("NorvessaHULL").addComponent<plat::Animator>();
-        reflection = &animatorWith(w.createObject("HullNorvess.Reflection.Control"), {"ReflectionFade"});
+        reflection = &animatorWith(w.createObject(names::kHullReflectionControl), {"ReflectionFade"});
         flag = &animatorWith(w.createObject("Flag"), {"FLAG_TurnSink"});
         reflectionCam = &w.createObject("Reflection Render");
         splash = &w.createObject("MASIVE SPLASH HOLDER");
@@ -120,7 +121,7 @@ struct SplitScene {
         shown = &w.createObject("Broken deck");
 
         // The marker is built hidden so that its fields are in place when it wakes.
-        GameObject& m = w.createObject("SINK.point.SHIP---SPLIT" + std::string(17, '-'), &root->transform());
+        GameObject& m = w.createObject(names::kSinkShipSplit, &root->transform());
         m.setActive(false);
         m.addComponent<plat::MeshRenderer>();
         split = &m.addComponent<SINKsplit>();
@@ -169,7 +170,8 @@ TEST(SINKsplit, WakesWithItsPiecesHiddenAndItsSceneFound) {
     s.t.frames(1, kFrame);
     EXPECT_FALSE(s.split->Split);
     EXPECT_TRUE(s.split->Once);
-    for (GameObject* o : {s.parent, s.rag1, s.rag2, s.shown, s.splash, s.pressure}) EXPECT_FALSE(o->activeSelf()) << o->name();
+    for (GameObject* o : {s.parent, s.rag1, s.rag2, s.shown, s.splash, s.pressure})
+        EXPECT_FALSE(o->activeSelf()) << o->name();
     EXPECT_EQ(s.split->Reflection.get(), s.reflection);
     EXPECT_EQ(s.split->ReflectionCam.get(), s.reflectionCam);
     EXPECT_EQ(s.split->HUGESPLASH.get(), s.splash);
@@ -218,7 +220,8 @@ TEST(SINKsplit, TimelineOverTwentyEightSeconds) {
     };
     const Step steps[] = {
         {0.5, 0.5, [](SplitScene& x) { return !x.parent->activeSelf(); }, "parent control hidden"},
-        {1.7, 2.2, [](SplitScene& x) { return x.funnel->getComponent<SmokeStackControl>()->smokeStackdestroy->activeSelf(); },
+        {1.7, 2.2,
+         [](SplitScene& x) { return x.funnel->getComponent<SmokeStackControl>()->smokeStackdestroy->activeSelf(); },
          "funnel collapsed"},
         {2.7, 2.7, [](SplitScene& x) { return x.contents->activeSelf(); }, "ship contents shown"},
         {5, 5, [](SplitScene& x) { return x.drops->activeSelf(); }, "drops shown"},
@@ -226,7 +229,8 @@ TEST(SINKsplit, TimelineOverTwentyEightSeconds) {
         {13, 13, [](SplitScene& x) { return x.rag2->activeSelf() && x.reflection->isInState("ReflectionFade"); },
          "second ragdoll trigger and reflection fade"},
         {15, 15, [](SplitScene& x) { return x.count("creak") == 1; }, "creak"},
-        {23, 23, [](SplitScene& x) { return x.pressure->activeSelf() && !x.back->activeSelf() && x.count("groan") == 1; },
+        {23, 23,
+         [](SplitScene& x) { return x.pressure->activeSelf() && !x.back->activeSelf() && x.count("groan") == 1; },
          "pressure jets, ship back hidden, groan"},
         {27, 27, [](SplitScene& x) { return !x.reflectionCam->activeSelf(); }, "reflection camera off"},
         {28, 28, [](SplitScene& x) { return x.count("groan") == 2; }, "late groan"},

@@ -1,5 +1,6 @@
 // Ship power: the sea contact, the power failure by day and by night, the iceberg flicker, the day and night
 // switches, and the optional parts the switches skip.
+#include "gameflow/SceneNames.h"
 #include "liner/LightsPort.h"
 #include "liner/ShipPower.h"
 #include "platform/Audio.h"
@@ -44,7 +45,7 @@ struct Ship {
 
     explicit Ship(bool night) {
         plat::World& w = *t.world;
-        dn = &w.createObject("DAY NIGHT CONTROL" + std::string(35, '.')).addComponent<DayNight>();
+        dn = &w.createObject(names::kDayNightControl).addComponent<DayNight>();
         dn->DN = !night;
         front = renderer("Front", {hull, oldWindows});
         lower = renderer("FrontLower", {hull});
@@ -64,7 +65,7 @@ struct Ship {
         w.createObject("ELECTRICS-SHORT").addComponent<RandomEnable>();
         sea = &w.createObject("Ocean");
         sea->setTag("OceanSurface");
-        GameObject& marker = w.createObject("SINK.point.POWER.OUT");
+        GameObject& marker = w.createObject(names::kSinkPowerOut);
         marker.addComponent<MeshRenderer>();
         power = &marker.addComponent<ShipPower>();
         power->FrontShip = front;
@@ -224,7 +225,7 @@ TEST(ShipPower, IcebergFlickerBlinksFunnelsByTheRearHullAndEndsLit) {
         for (int i = 0; i < 4; ++i) EXPECT_EQ(s.funnel[i]->materials[0], blink) << rearHasWindows;
         EXPECT_EQ(s.pipe->materials[0], blink);
         EXPECT_FALSE(s.glows->activeSelf()); // port lights and glows wait for the end
-        s.runFor(0.9); // 2/3 s plus one blink
+        s.runFor(0.9);                       // 2/3 s plus one blink
         EXPECT_EQ(s.front->materials[1], s.on);
         EXPECT_EQ(s.back->materials.size() > 1 ? s.back->materials[1] : s.on, s.on);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(s.funnel[i]->materials[0], s.funnelOn);

@@ -1,5 +1,6 @@
 // The sink and pitch motions: starting values at the first switch-on, growth per step, and the scene-placed
 // members of the family (single dip, bobbing sequence, forward drift, down-axis turn).
+#include "gameflow/SceneNames.h"
 #include "liner/Fanrotate.h"
 #include "liner/FanrotateNeg.h"
 #include "liner/SinkSpeed.h"
@@ -26,7 +27,7 @@ struct Liner {
 
     Liner() {
         // The scene holds both switched off until the hull takes on water.
-        root = &t.world->createObject("Norvessa3");
+        root = &t.world->createObject(names::kNorvessa3);
         root->setActive(false);
         sink = &root->addComponent<SinkSpeed>();
         turn = &root->addComponent<Fanrotate>();
@@ -133,8 +134,8 @@ TEST(SinkSpeed2, BobbingSequenceFollowsItsTableAndKeepsTheLastValues) {
     };
     // Checkpoints inside each hold of the table (the holds start at 0, 1, 3, 5, 7, 8, 9, 10, 10.6, 15.6,
     // 27.6, 28.6, 29.6, 30.2 and then every 0.6 s to 33.8).
-    const At checks[] = {{0.5, 0.05f, 1}, {2, 0.05f, 2}, {4, 0.05f, 3}, {6, 0.05f, 3}, {7.5, 0.05f, 4},
-                         {10.3, 0.05f, 5}, {12, 0.05f, 5}, {20, 0.02f, 5}, {28, 0.01f, 4}, {29, 0.01f, 3},
+    const At checks[] = {{0.5, 0.05f, 1},  {2, 0.05f, 2},    {4, 0.05f, 3},    {6, 0.05f, 3},  {7.5, 0.05f, 4},
+                         {10.3, 0.05f, 5}, {12, 0.05f, 5},   {20, 0.02f, 5},   {28, 0.01f, 4}, {29, 0.01f, 3},
                          {29.9, 0.03f, 2}, {30.5, 0.05f, 2}, {33.5, 0.22f, 2}, {40, 0.25f, 2}};
     double now = 0;
     for (const At& c : checks) {

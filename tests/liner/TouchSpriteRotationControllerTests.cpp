@@ -1,4 +1,5 @@
 // The telegraph: swipes on the wheel, notch stepping, pointer precedence and the captain's prompts.
+#include "gameflow/SceneNames.h"
 #include "liner/TouchSpriteRotationController.h"
 #include "liner/UserControl.h"
 #include "people/LifeBoatdeploy.h"
@@ -31,7 +32,7 @@ struct Telegraph {
     explicit Telegraph(bool withCamera = true) {
         plat::World& w = *t.world;
         if (withCamera) w.createObject("CameraOnDecks").addComponent<plat::Camera>();
-        uc = &w.createObject("NORVESSA.MAIN.CONTROL").addComponent<UserControl>();
+        uc = &w.createObject(names::kNorvessaMainControl).addComponent<UserControl>();
         prompt = &w.createObject("StartCAPorder");
         main = &prompt->addComponent<plat::Button>();
         panel = &w.createObject("CAP ORDERS");

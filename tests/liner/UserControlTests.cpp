@@ -1,4 +1,5 @@
 // The ship controller: power value per order, turn model, thrust cadence, order table and sound loops.
+#include "gameflow/SceneNames.h"
 #include "liner/UserControl.h"
 #include "platform/GameObject.h"
 #include "platform/Joystick.h"
@@ -27,7 +28,7 @@ struct Ship {
     Ship() {
         left = &t.world->createObject("Variable Joystick Left").addComponent<plat::Joystick>();
         right = &t.world->createObject("Variable Joystick Right").addComponent<plat::Joystick>();
-        obj = &t.world->createObject("NORVESSA.MAIN.CONTROL");
+        obj = &t.world->createObject(names::kNorvessaMainControl);
         body = &obj->addComponent<plat::Rigidbody>();
         uc = &obj->addComponent<UserControl>();
     }
@@ -74,20 +75,19 @@ TEST_P(PowerByOrder, MovesTowardTheOrdersTarget) {
     EXPECT_NEAR(s.uc->S, c.expected, 1e-4) << c.label;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, PowerByOrder,
-    ::testing::Values(OrderCase{"full_ahead_settles", 3, -431.f - 1.f, 1.f, -431.f - 1.f},
-                      OrderCase{"full_ahead_from_ahead", 3, -341.f, 1.f, -341.f - 1.f},
-                      OrderCase{"ahead_jumps_from_full", 2, -432.f, 1.f, -341.f},
-                      OrderCase{"all_stop_icedrag_1", 0, -100.f, 1.f, -100.f + 6.f * 0.02f},
-                      OrderCase{"all_stop_icedrag_3", 0, -100.f, 3.f, -100.f + 8.f * 0.02f},
-                      OrderCase{"all_stop_lands_exactly", 0, -20.05f, 3.f, -20.f},
-                      OrderCase{"astern", -1, 0.f, 1.f, 0.16f},
-                      OrderCase{"astern_lands_on_55", -1, 54.9f, 1.f, 55.f},
-                      OrderCase{"idle_from_below", 1, -100.f, 1.f, -99.9f},
-                      OrderCase{"idle_from_above", 1, 0.f, 1.f, -0.1f},
-                      OrderCase{"unknown_order_keeps", 7, -123.f, 1.f, -123.f}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Orders, PowerByOrder,
+                         ::testing::Values(OrderCase{"full_ahead_settles", 3, -431.f - 1.f, 1.f, -431.f - 1.f},
+                                           OrderCase{"full_ahead_from_ahead", 3, -341.f, 1.f, -341.f - 1.f},
+                                           OrderCase{"ahead_jumps_from_full", 2, -432.f, 1.f, -341.f},
+                                           OrderCase{"all_stop_icedrag_1", 0, -100.f, 1.f, -100.f + 6.f * 0.02f},
+                                           OrderCase{"all_stop_icedrag_3", 0, -100.f, 3.f, -100.f + 8.f * 0.02f},
+                                           OrderCase{"all_stop_lands_exactly", 0, -20.05f, 3.f, -20.f},
+                                           OrderCase{"astern", -1, 0.f, 1.f, 0.16f},
+                                           OrderCase{"astern_lands_on_55", -1, 54.9f, 1.f, 55.f},
+                                           OrderCase{"idle_from_below", 1, -100.f, 1.f, -99.9f},
+                                           OrderCase{"idle_from_above", 1, 0.f, 1.f, -0.1f},
+                                           OrderCase{"unknown_order_keeps", 7, -123.f, 1.f, -123.f}),
+                         [](const auto& c) { return std::string(c.param.label); });
 
 TEST(UserControl, TurnGrowsToTheCapAndDecaysOnlyWithBothSticksCentred) {
     Ship s;

@@ -21,7 +21,7 @@ const char* kDeck = R"([{"name": "Norvessa3", "children": [
     {"name": "Walker", "components": [{"type": "PassangerMove", "fields": {"waypointSpeeds": [0.05, 0.05]}}],
      "children": [{"name": "Armature", "children": [{"name": "Hips", "tag": "MAN", "components": [
         {"type": "BoxCollider", "fields": {"isTrigger": true}}, {"type": "MANcontrol"}], "children": [
-        {"name": "Bag", "components": [{"type": "RandomMesh"}, {"type": "BoxCollider", "enabled": false},
+        {"name": "Bag", "components": [{"type": "RandomMesh", "enabled": false}, {"type": "BoxCollider", "enabled": false},
           {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}}]}]}]}]},
     {"name": "Loner", "tag": "MAN", "components": [{"type": "MANcontrol"}]}]}])";
 

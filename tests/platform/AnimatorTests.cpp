@@ -140,6 +140,7 @@ TEST_F(AnimatorTest, EventsCallOperationsEachPassAndActiveFlagsFollowTheClip) {
 }
 
 TEST_F(AnimatorTest, EventWithoutReceiverIsLogged) {
+    t.watch.allow("has no receiver");
     hull->getComponent<test::Probe>()->setEnabled(false); // disabled components still receive events
     anim->play("Blink");
     anim->update(0.3f);
@@ -185,17 +186,22 @@ TEST_F(AnimatorTest, CopiesStartFromTheDefaultState) {
 
 TEST(AnimatorScene, BadDeclarationsAreRefused) {
     test::TestWorld t;
+    t.watch.allow("Scene refused");
     plat::registerEffectsTypes(t.types, t.world->sceneLibrary().decoders());
     struct Case {
         const char* asset;
         const char* message;
     } cases[] = {
-        {R"({"name": "A", "type": "animation", "curves": [{"property": "colour", "keys": [[0, 1]]}]})", "cannot animate"},
-        {R"({"name": "A", "type": "animation", "curves": [{"property": "localPosition.w", "keys": [[0, 1]]}]})", ".x, .y or .z"},
+        {R"({"name": "A", "type": "animation", "curves": [{"property": "colour", "keys": [[0, 1]]}]})",
+         "cannot animate"},
+        {R"({"name": "A", "type": "animation", "curves": [{"property": "localPosition.w", "keys": [[0, 1]]}]})",
+         ".x, .y or .z"},
         {R"({"name": "A", "type": "animation", "lenght": 2})", "unknown key 'lenght'"},
-        {R"({"name": "A", "type": "animator", "states": [{"name": "S"}], "transitions": [{"to": "T"}]})", "does not have"},
+        {R"({"name": "A", "type": "animator", "states": [{"name": "S"}], "transitions": [{"to": "T"}]})",
+         "does not have"},
         {R"({"name": "A", "type": "animator", "states": [{"name": "S"}],
-             "transitions": [{"to": "S", "conditions": [{"parameter": "P"}]}]})", "undeclared parameter 'P'"},
+             "transitions": [{"to": "S", "conditions": [{"parameter": "P"}]}]})",
+         "undeclared parameter 'P'"},
         {R"({"name": "A", "type": "animator", "defaultState": "X", "states": [{"name": "S"}]})", "names no state"},
     };
     for (const Case& c : cases) {

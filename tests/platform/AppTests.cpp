@@ -51,8 +51,7 @@ TEST(AppTest, OnlyHttpAndHttpsAddressesWithAHostAreWebAddresses) {
         {"http://example.com/\x7f", false},
         {std::string_view("http://exa\0mple.com", 19), false},
     };
-    for (const Row& r : rows)
-        EXPECT_EQ(plat::isWebAddress(r.url), r.ok) << '"' << r.url << '"';
+    for (const Row& r : rows) EXPECT_EQ(plat::isWebAddress(r.url), r.ok) << '"' << r.url << '"';
 }
 
 TEST(AppTest, NullBackendRecordsAcceptedAddressesAndWarnsOnTheRest) {
@@ -76,8 +75,7 @@ TEST(AppTest, QuitAndKeepAwakeAreFlagsInBothBackends) {
     log.setEcho(false);
     plat::AppNull null(log);
     plat::AppPosix posix(log);
-    for (plat::AppServices* app :
-         {static_cast<plat::AppServices*>(&null), static_cast<plat::AppServices*>(&posix)}) {
+    for (plat::AppServices* app : {static_cast<plat::AppServices*>(&null), static_cast<plat::AppServices*>(&posix)}) {
         EXPECT_FALSE(app->quitRequested());
         EXPECT_FALSE(app->keepAwake());
         app->setKeepAwake(true);
@@ -90,7 +88,7 @@ TEST(AppTest, QuitAndKeepAwakeAreFlagsInBothBackends) {
 }
 
 class AppPosixTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         log.setEcho(false);
         log.setRecording(true);
@@ -105,8 +103,7 @@ class AppPosixTest : public ::testing::Test {
     // A stand-in opener that writes its argument count and arguments, one a line, to args.txt.
     std::string recordingOpener() {
         fs::path script = dir / "opener";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << (dir / "args.txt").string()
-                              << "'\n";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << (dir / "args.txt").string() << "'\n";
         fs::permissions(script, fs::perms::owner_all);
         return script.string();
     }

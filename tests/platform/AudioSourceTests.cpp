@@ -281,6 +281,7 @@ TEST(AudioClipTest, DecodesPcmWavAndRefusesOtherData) {
 }
 
 TEST_F(AudioSourceTest, SceneDeclaresSoundsByFileOrLength) {
+    t.watch.allow("Scene refused");
     ASSERT_TRUE(t.loadText(R"({
       "assets": [{"name": "Bell", "type": "sound", "file": "assets/sounds/bell.wav"},
                  {"name": "Gap", "type": "sound", "length": 0.75}],

@@ -29,40 +29,55 @@ TEST(Colliders, EachShapeRestsOnTheGroundAtItsSize) {
     };
     const Case cases[] = {
         {"box", [](PhysicsWorld& t, plat::GameObject& o) { t.box(o, Vec3(1, 2, 1)); }, 1.f, 0.02f},
-        {"box scaled", [](PhysicsWorld& t, plat::GameObject& o) {
+        {"box scaled",
+         [](PhysicsWorld& t, plat::GameObject& o) {
              o.transform().setLocalScale(Vec3(1, 3, 1));
              t.box(o);
-         }, 1.5f, 0.02f},
-        {"box off centre", [](PhysicsWorld& t, plat::GameObject& o) { t.box(o).center = Vec3(0, 0.5f, 0); }, 0.f, 0.02f},
-        {"sphere scaled takes the largest axis", [](PhysicsWorld& t, plat::GameObject& o) {
+         },
+         1.5f, 0.02f},
+        {"box off centre", [](PhysicsWorld& t, plat::GameObject& o) { t.box(o).center = Vec3(0, 0.5f, 0); }, 0.f,
+         0.02f},
+        {"sphere scaled takes the largest axis",
+         [](PhysicsWorld& t, plat::GameObject& o) {
              o.transform().setLocalScale(Vec3(2, 1, 1));
              t.sphere(o);
-         }, 1.f, 0.02f},
-        {"capsule standing", [](PhysicsWorld& t, plat::GameObject& o) {
+         },
+         1.f, 0.02f},
+        {"capsule standing",
+         [](PhysicsWorld& t, plat::GameObject& o) {
              auto& c = o.addComponent<plat::CapsuleCollider>();
              c.radius = 0.25f;
              c.height = 2;
-         }, 1.f, 0.02f},
-        {"capsule lying along x", [](PhysicsWorld& t, plat::GameObject& o) {
+         },
+         1.f, 0.02f},
+        {"capsule lying along x",
+         [](PhysicsWorld& t, plat::GameObject& o) {
              auto& c = o.addComponent<plat::CapsuleCollider>();
              c.radius = 0.25f;
              c.height = 2;
              c.direction = plat::Axis::X;
-         }, 0.25f, 0.02f},
-        {"capsule shorter than its width is a ball", [](PhysicsWorld& t, plat::GameObject& o) {
+         },
+         0.25f, 0.02f},
+        {"capsule shorter than its width is a ball",
+         [](PhysicsWorld& t, plat::GameObject& o) {
              auto& c = o.addComponent<plat::CapsuleCollider>();
              c.radius = 0.5f;
              c.height = 0.2f;
-         }, 0.5f, 0.02f},
-        {"convex mesh (hull margin 0.01)", [](PhysicsWorld& t, plat::GameObject& o) {
+         },
+         0.5f, 0.02f},
+        {"convex mesh (hull margin 0.01)",
+         [](PhysicsWorld& t, plat::GameObject& o) {
              auto& c = o.addComponent<plat::MeshCollider>();
              c.convex = true;
              c.setMesh(cubePoints(0.5f), {});
-         }, 0.51f, 0.02f},
-        {"child collider of the body", [](PhysicsWorld& t, plat::GameObject& o) {
+         },
+         0.51f, 0.02f},
+        {"child collider of the body",
+         [](PhysicsWorld& t, plat::GameObject& o) {
              auto& child = t.object("Foot", o.transform().position() + Vec3(0, -1, 0), &o.transform());
              t.box(child, Vec3(1, 0.5f, 1));
-         }, 1.25f, 0.02f},
+         },
+         1.25f, 0.02f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,9 +137,7 @@ TEST(Colliders, StaticTriangleMeshHoldsBodiesAndBadMeshesAreSkipped) {
         t.sphere(ball);
         t.steps(100);
         EXPECT_EQ(ball.transform().position().y > 0.4f, c.holds);
-        if (c.message) {
-            EXPECT_TRUE(t.log.contains(c.message));
-        }
+        if (c.message) { EXPECT_TRUE(t.log.contains(c.message)); }
         // Rays meet the mesh from either side.
         EXPECT_EQ(static_cast<bool>(t.physics().raycast(Vec3(3, -1, 3), Vec3(0, 1, 0), 2.f)), c.holds);
     }
@@ -184,7 +197,8 @@ TEST(Colliders, ShapesAndChildPosesChangedByCodeAreRebuilt) {
     hull.transform().setPosition(Vec3(10, 1, 0));
     t.steps(1);
     EXPECT_NEAR(distance(Vec3(10, 5, 0)), 1.5f, 0.01f);
-    EXPECT_EQ(t.physics().raycast(Vec3(10, 5, 0), Vec3(0, -1, 0))->collider.get(), fin.getComponent<plat::BoxCollider>());
+    EXPECT_EQ(t.physics().raycast(Vec3(10, 5, 0), Vec3(0, -1, 0))->collider.get(),
+              fin.getComponent<plat::BoxCollider>());
 }
 
 TEST(Colliders, BelongToTheNearestEnabledBody) {

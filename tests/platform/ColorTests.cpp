@@ -11,7 +11,10 @@
 using namespace plat;
 
 TEST(Color, ParsesHtmlText) {
-    struct Case { const char* text; Color expected; };
+    struct Case {
+        const char* text;
+        Color expected;
+    };
     for (Case c : std::vector<Case>{{"#FF0000", Color::red},
                                     {"#000000", Color::black},
                                     {"#ffffff", Color::white},
@@ -27,8 +30,8 @@ TEST(Color, ParsesHtmlText) {
 }
 
 TEST(Color, RejectsOtherText) {
-    for (const char* text : {"", "#", "FF0000", "#FFF", "#FFFF", "#FF00000", "#FF0000000", "#GG0000",
-                             "#FF00 0", "#FF0000 ", " #FF0000", "red", "#+F0000", "#-10000", "0xFF0000"}) {
+    for (const char* text : {"", "#", "FF0000", "#FFF", "#FFFF", "#FF00000", "#FF0000000", "#GG0000", "#FF00 0",
+                             "#FF0000 ", " #FF0000", "red", "#+F0000", "#-10000", "0xFF0000"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(parseHtmlColor(text).has_value());
     }
@@ -39,7 +42,7 @@ TEST(Color, WritesHtmlText) {
     EXPECT_EQ("#000000", toHtml(Color::black));
     EXPECT_EQ("#00000000", toHtml(Color::clear));
     EXPECT_EQ("#FF000080", toHtml({1.f, 0.f, 0.f, 0.5f})); // 127.5 rounds to even
-    EXPECT_EQ("#FF0080", toHtml({2.f, -1.f, 0.5f, 1.f}));   // out of range components clamp
+    EXPECT_EQ("#FF0080", toHtml({2.f, -1.f, 0.5f, 1.f}));  // out of range components clamp
     EXPECT_EQ("#ABCDEF", toHtml(*parseHtmlColor("#abcdef")));
     // Every byte survives the trip through a colour, in every place.
     for (int byte = 0; byte < 256; ++byte) {

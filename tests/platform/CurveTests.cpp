@@ -27,7 +27,7 @@ TEST(Curve, BlendsBetweenKeys) {
     Curve ease = Curve::easeInOut(0.f, 0.f, 2.f, 10.f);
     EXPECT_FLOAT_EQ(5.f, ease.evaluate(1.f));
     EXPECT_FLOAT_EQ(1.5625f, ease.evaluate(0.5f)); // 3s^2 - 2s^3 at s = 0.25
-    EXPECT_LT(ease.evaluate(0.1f), 0.1f);           // flat start
+    EXPECT_LT(ease.evaluate(0.1f), 0.1f);          // flat start
 
     // Keys with slope 1 on a segment two long stay on the line only if the tangents scale with the segment.
     Curve slope;

@@ -14,8 +14,7 @@ using test::PhysicsWorld;
 namespace {
 
 /// A limb 1 m long lying along +x from a pivot at the world's origin (a capsule centred at (0.5, 0, 0)).
-template <class J>
-J& pendulum(PhysicsWorld& t) {
+template <class J> J& pendulum(PhysicsWorld& t) {
     auto& bob = t.object("Bob", Vec3(0.5f, 0, 0));
     auto& rb = t.body(bob);
     rb.angularDrag = 0;

@@ -64,7 +64,8 @@ protected:
           "templates": [{"name": "Boat", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "materials": ["Hull"]}}]}],
           "objects": [
             {"name": "A", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "materials": ["Hull", "Hull"]}}]},
-            {"name": "B", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "materials": ["Hull"]}}]}]})", &err))
+            {"name": "B", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "materials": ["Hull"]}}]}]})",
+                               &err))
             << err;
     }
     MeshRenderer& on(const char* name) { return *t.world->find(name)->getComponent<MeshRenderer>(); }
@@ -159,6 +160,7 @@ TEST(MaterialDecl, BadDeclarationsAreRefusedWithThePlace) {
     };
     for (const Case& c : cases) {
         test::TestWorld t;
+        t.watch.allow("Scene refused");
         plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
         std::string err;
         EXPECT_FALSE(t.loadText(std::string(R"({"assets": [)") + c.asset + "]}", &err)) << c.asset;

@@ -24,9 +24,7 @@ void expectSameRotation(Quat expected, Quat actual, float degreesTol = 1e-3f) {
     EXPECT_LT(angleBetween(expected, actual), degreesTol);
 }
 
-void expectUnit(Quat q) {
-    EXPECT_NEAR(1.f, std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z), 1e-5f);
-}
+void expectUnit(Quat q) { EXPECT_NEAR(1.f, std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z), 1e-5f); }
 
 } // namespace
 
@@ -54,8 +52,8 @@ TEST(MathEuler, AppliesZThenXThenY) {
 }
 
 TEST(MathEuler, ReadsBackTheSameAngles) {
-    const std::vector<Vec3> table = {{0, 0, 0},     {30, 40, 50},  {10, 0, 0},    {0, 200, 0},  {0, 0, 359},
-                                     {89, 45, 10},  {271, 10, 20}, {300, 350, 1}, {45, 180, 180}, {5, 355, 90}};
+    const std::vector<Vec3> table = {{0, 0, 0},    {30, 40, 50},  {10, 0, 0},    {0, 200, 0},    {0, 0, 359},
+                                     {89, 45, 10}, {271, 10, 20}, {300, 350, 1}, {45, 180, 180}, {5, 355, 90}};
     for (Vec3 a : table) {
         SCOPED_TRACE(testing::Message() << a.x << " " << a.y << " " << a.z);
         expectVec(a, eulerFromQuat(quatFromEuler(a)), 2e-3f);
@@ -63,7 +61,7 @@ TEST(MathEuler, ReadsBackTheSameAngles) {
 }
 
 TEST(MathEuler, AnyAnglesReadBackInRangeAsTheSameRotation) {
-    const std::vector<Vec3> table = {{-30, -40, -50}, {100, 0, 0},  {180, 0, 0},  {720, -720, 360},
+    const std::vector<Vec3> table = {{-30, -40, -50}, {100, 0, 0},   {180, 0, 0},  {720, -720, 360},
                                      {90, 30, 40},    {270, 30, 40}, {-90, 10, 0}, {0, -0.0001f, 0}};
     for (Vec3 a : table) {
         SCOPED_TRACE(testing::Message() << a.x << " " << a.y << " " << a.z);
@@ -121,9 +119,17 @@ TEST(MathScalar, ClampAndBlends) {
 }
 
 TEST(MathScalar, AnglesAndCycles) {
-    struct Case { float a, b, delta; };
-    for (Case c : std::vector<Case>{{10, 350, -20}, {350, 10, 20}, {0, 180, 180}, {180, 0, 180},
-                                    {0, -180, 180}, {720, 30, 30}, {-30, 30, 60}, {5, 5, 0}}) {
+    struct Case {
+        float a, b, delta;
+    };
+    for (Case c : std::vector<Case>{{10, 350, -20},
+                                    {350, 10, 20},
+                                    {0, 180, 180},
+                                    {180, 0, 180},
+                                    {0, -180, 180},
+                                    {720, 30, 30},
+                                    {-30, 30, 60},
+                                    {5, 5, 0}}) {
         SCOPED_TRACE(testing::Message() << c.a << " -> " << c.b);
         EXPECT_NEAR(c.delta, deltaAngle(c.a, c.b), 1e-4f);
     }
@@ -229,8 +235,8 @@ TEST_P(MathBlend, TakesTheShorterWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SlerpAndNlerp, MathBlend, testing::Values<Blend>(&slerp, &nlerp),
-                         [](const testing::TestParamInfo<Blend>& info) {
-                             return std::string(info.param == &slerp ? "slerp" : "nlerp");
+                         [](const testing::TestParamInfo<Blend>& c) {
+                             return std::string(c.param == &slerp ? "slerp" : "nlerp");
                          });
 
 TEST(MathRotation, SlerpKeepsEvenAngularSpeed) {
@@ -273,12 +279,12 @@ TEST(MathRotation, LookRotationEdgeCases) {
 
 TEST(MathRotation, FromToRotation) {
     const std::vector<std::pair<Vec3, Vec3>> table = {
-        {kForward, kRight},    {kForward, kForward},      {{1, 2, 3}, {-2, 0.5f, 4}}, {{0, 0, 3}, {0, 7, 0}},
-        {kForward, -kForward}, {kUp, -kUp},                {kRight, -kRight},          {{1, 2, 3}, {-1, -2, -3}},
-        {{0.3f, -0.2f, 0.9f}, {-0.3f, 0.2f, -0.9f}}};
+        {kForward, kRight},     {kForward, kForward},      {{1, 2, 3}, {-2, 0.5f, 4}},
+        {{0, 0, 3}, {0, 7, 0}}, {kForward, -kForward},     {kUp, -kUp},
+        {kRight, -kRight},      {{1, 2, 3}, {-1, -2, -3}}, {{0.3f, -0.2f, 0.9f}, {-0.3f, 0.2f, -0.9f}}};
     for (auto [from, to] : table) {
-        SCOPED_TRACE(testing::Message() << from.x << " " << from.y << " " << from.z << " -> " << to.x << " "
-                                        << to.y << " " << to.z);
+        SCOPED_TRACE(testing::Message() << from.x << " " << from.y << " " << from.z << " -> " << to.x << " " << to.y
+                                        << " " << to.z);
         Quat q = fromToRotation(from, to);
         expectUnit(q);
         expectVec(normalizedOrZero(to), rotate(q, normalizedOrZero(from)));
@@ -324,7 +330,10 @@ TEST(MathRotation, InverseUndoesTheTurn) {
 
 TEST(MathCompare, Approximately) {
     const float dmin = std::numeric_limits<float>::denorm_min();
-    struct Case { float a, b; bool equal; };
+    struct Case {
+        float a, b;
+        bool equal;
+    };
     for (Case c : std::vector<Case>{{1.f, 1.f, true},
                                     {0.f, 0.f, true},
                                     {0.f, -0.f, true},
@@ -344,10 +353,21 @@ TEST(MathCompare, Approximately) {
 }
 
 TEST(MathCompare, RoundHalfEven) {
-    struct Case { double v, rounded; };
-    for (Case c : std::vector<Case>{{0.5, 0},   {1.5, 2},   {2.5, 2},   {3.5, 4},       {-0.5, 0},
-                                    {-1.5, -2}, {-2.5, -2}, {2.4, 2},   {2.6, 3},       {-2.6, -3},
-                                    {0.49999999999999994, 0}, {4503599627370497.0, 4503599627370497.0},
+    struct Case {
+        double v, rounded;
+    };
+    for (Case c : std::vector<Case>{{0.5, 0},
+                                    {1.5, 2},
+                                    {2.5, 2},
+                                    {3.5, 4},
+                                    {-0.5, 0},
+                                    {-1.5, -2},
+                                    {-2.5, -2},
+                                    {2.4, 2},
+                                    {2.6, 3},
+                                    {-2.6, -3},
+                                    {0.49999999999999994, 0},
+                                    {4503599627370497.0, 4503599627370497.0},
                                     {1e300, 1e300}}) {
         SCOPED_TRACE(c.v);
         EXPECT_EQ(c.rounded, roundHalfEven(c.v));

@@ -18,7 +18,8 @@ TEST(Mesh, PrimitivesFaceOutwardAndAreUnitSized) {
         std::string why;
         EXPECT_TRUE(m->valid(&why)) << name << ": " << why;
         for (std::size_t i = 0; i < m->indices.size(); i += 3) {
-            Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]], c = m->positions[m->indices[i + 2]];
+            Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]],
+                 c = m->positions[m->indices[i + 2]];
             Vec3 face = glm::cross(b - a, c - a);
             Vec3 n = m->normals[m->indices[i]] + m->normals[m->indices[i + 1]] + m->normals[m->indices[i + 2]];
             ASSERT_GT(glm::dot(face, n), 0.f) << name << " triangle " << i / 3;
@@ -70,7 +71,8 @@ TEST(Mesh, SampleHullFileLoadsFacingOutward) {
     plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
     std::string err;
     ASSERT_TRUE(t.loadText(R"({"assets": [{"name": "Hull", "type": "mesh", "file": "assets/meshes/hull.obj"}],
-      "objects": [{"name": "Liner", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Hull"}}]}]})", &err))
+      "objects": [{"name": "Liner", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Hull"}}]}]})",
+                           &err))
         << err;
     auto m = t.world->find("Liner")->getComponent<plat::MeshRenderer>()->currentMesh();
     ASSERT_TRUE(m);

@@ -14,7 +14,10 @@
 using namespace plat;
 
 TEST(NumberText, FormatFloatIsShortest) {
-    struct Case { double v; const char* text; };
+    struct Case {
+        double v;
+        const char* text;
+    };
     for (Case c : std::vector<Case>{{55, "55"},
                                     {0.5, "0.5"},
                                     {0.1f, "0.1"},
@@ -60,16 +63,20 @@ TEST(NumberText, FormatFloatReadsBackTheSameFloat) {
 }
 
 TEST(NumberText, FormatFixed) {
-    struct Case { double v; int decimals; const char* text; };
+    struct Case {
+        double v;
+        int decimals;
+        const char* text;
+    };
     for (Case c : std::vector<Case>{{1.5, 2, "1.50"},
                                     {2.5, 0, "3"},
                                     {-1.5, 0, "-2"},
-                                    {0.125, 2, "0.13"},     // an exact half rounds away from zero
-                                    {0.15, 1, "0.1"},       // stored just below the half
+                                    {0.125, 2, "0.13"}, // an exact half rounds away from zero
+                                    {0.15, 1, "0.1"},   // stored just below the half
                                     {9.999, 2, "10.00"},
                                     {99.5, 0, "100"},
                                     {1234.5678, 3, "1234.568"},
-                                    {-0.004, 2, "0.00"},    // no "-0.00"
+                                    {-0.004, 2, "0.00"}, // no "-0.00"
                                     {0, 3, "0.000"},
                                     {5, -1, "5"},
                                     {1e20, 1, "100000000000000000000.0"},

@@ -27,7 +27,8 @@ public:
     std::uint32_t lastMask = 0;
 
     void step(plat::World&, double) override {}
-    std::optional<plat::RaycastHit> raycast(Vec3 o, Vec3 d, float maxDistance, std::uint32_t mask, bool triggers) override {
+    std::optional<plat::RaycastHit> raycast(Vec3 o, Vec3 d, float maxDistance, std::uint32_t mask,
+                                            bool triggers) override {
         ++rays;
         lastMask = mask;
         float len = glm::length(d);

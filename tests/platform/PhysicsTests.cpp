@@ -38,15 +38,20 @@ void slideX(PhysicsWorld& t, int) {
 
 std::vector<ContactCase> contactCases() {
     return {
-        {"dynamic sphere lands on a static box", false,
+        {"dynamic sphere lands on a static box",
+         false,
          [](PhysicsWorld& t) {
              auto& a = t.object("A", Vec3(0, 1, 0));
              t.body(a);
              t.sphere(a);
              t.box(t.object("B", Vec3(0, -0.5f, 0)), Vec3(4, 1, 4));
          },
-         nullptr, 60, {1, 30, 60, 0}, {1, 30, 60, 0}},
-        {"a resting sphere thrown up leaves: exit", false,
+         nullptr,
+         60,
+         {1, 30, 60, 0},
+         {1, 30, 60, 0}},
+        {"a resting sphere thrown up leaves: exit",
+         false,
          [](PhysicsWorld& t) {
              auto& a = t.object("A", Vec3(0, 1, 0));
              t.body(a);
@@ -56,32 +61,47 @@ std::vector<ContactCase> contactCases() {
          [](PhysicsWorld& t, int i) {
              if (i == 40) t.world->find("A")->getComponent<plat::Rigidbody>()->setVelocity(Vec3(0, 6, 0));
          },
-         60, {1, 15, 25, 1}, {1, 15, 25, 1}},
-        {"kinematic box passes a static trigger", true,
+         60,
+         {1, 15, 25, 1},
+         {1, 15, 25, 1}},
+        {"kinematic box passes a static trigger",
+         true,
          [](PhysicsWorld& t) {
              auto& a = t.object("A", Vec3(-3.05f, 0, 0));
              t.body(a, true);
              t.box(a);
              t.box(t.object("B"), Vec3(1.f), true);
          },
-         slideX, 60, {1, 19, 19, 1}, {1, 19, 19, 1}},
-        {"kinematic box passes a static solid box", false,
+         slideX,
+         60,
+         {1, 19, 19, 1},
+         {1, 19, 19, 1}},
+        {"kinematic box passes a static solid box",
+         false,
          [](PhysicsWorld& t) {
              auto& a = t.object("A", Vec3(-3.05f, 0, 0));
              t.body(a, true);
              t.box(a);
              t.box(t.object("B"));
          },
-         slideX, 60, {1, 19, 19, 1}, {1, 19, 19, 1}},
-        {"trigger meets trigger", true,
+         slideX,
+         60,
+         {1, 19, 19, 1},
+         {1, 19, 19, 1}},
+        {"trigger meets trigger",
+         true,
          [](PhysicsWorld& t) {
              auto& a = t.object("A", Vec3(-3.05f, 0, 0));
              t.body(a, true);
              t.box(a, Vec3(1.f), true);
              t.box(t.object("B"), Vec3(1.f), true);
          },
-         slideX, 60, {1, 19, 19, 1}, {1, 19, 19, 1}},
-        {"trigger child of a body rides its parent's transform through a static plane", true,
+         slideX,
+         60,
+         {1, 19, 19, 1},
+         {1, 19, 19, 1}},
+        {"trigger child of a body rides its parent's transform through a static plane",
+         true,
          [](PhysicsWorld& t) {
              auto& hull = t.object("Hull", Vec3(0, 3.05f, 0));
              t.body(hull, true);
@@ -93,15 +113,21 @@ std::vector<ContactCase> contactCases() {
          [](PhysicsWorld& t, int i) {
              t.world->find("Hull")->transform().translate(Vec3(0, i < 40 ? -0.1f : 0.1f, 0), plat::Space::World);
          },
-         80, {1, 42, 42, 1}, {1, 42, 42, 1}},
-        {"static colliders never meet", false,
+         80,
+         {1, 42, 42, 1},
+         {1, 42, 42, 1}},
+        {"static colliders never meet",
+         false,
          [](PhysicsWorld& t) {
              t.box(t.object("A"));
              t.box(t.object("B", Vec3(0.5f, 0, 0)), Vec3(1.f), true);
          },
          [](PhysicsWorld& t, int) { t.world->find("A")->transform().translate(Vec3(0.01f, 0, 0), plat::Space::World); },
-         30, {0, 0, 0, 0}, {0, 0, 0, 0}},
-        {"collider switched on inside a trigger enters on the next step, and exits when switched off", true,
+         30,
+         {0, 0, 0, 0},
+         {0, 0, 0, 0}},
+        {"collider switched on inside a trigger enters on the next step, and exits when switched off",
+         true,
          [](PhysicsWorld& t) {
              auto& a = t.object("A");
              t.body(a, true);
@@ -114,7 +140,9 @@ std::vector<ContactCase> contactCases() {
                  c->setEnabled(!c->enabled());
              }
          },
-         20, {1, 9, 9, 1}, {1, 9, 9, 1}},
+         20,
+         {1, 9, 9, 1},
+         {1, 9, 9, 1}},
     };
 }
 
@@ -127,19 +155,14 @@ void expectCounts(const ContactRecorder& r, bool trigger, Counts c, const std::s
     EXPECT_LE(r.count(stay), c.stayMax) << who;
     EXPECT_EQ(r.count(exit), c.exit) << who;
     int silent = 0;
-    for (auto e : trigger ? std::vector{ContactEvent::CollisionEnter, ContactEvent::CollisionStay,
-                                        ContactEvent::CollisionExit}
-                          : std::vector{ContactEvent::TriggerEnter, ContactEvent::TriggerStay,
-                                        ContactEvent::TriggerExit})
+    for (auto e :
+         trigger ? std::vector{ContactEvent::CollisionEnter, ContactEvent::CollisionStay, ContactEvent::CollisionExit}
+                 : std::vector{ContactEvent::TriggerEnter, ContactEvent::TriggerStay, ContactEvent::TriggerExit})
         silent += r.count(e);
     EXPECT_EQ(silent, 0) << who << ": hooks of the other kind";
     // Enter comes first and exit last.
-    if (!r.entries.empty() && c.enter > 0) {
-        EXPECT_EQ(r.entries.front().event, enter) << who;
-    }
-    if (!r.entries.empty() && c.exit > 0) {
-        EXPECT_EQ(r.entries.back().event, exit) << who;
-    }
+    if (!r.entries.empty() && c.enter > 0) { EXPECT_EQ(r.entries.front().event, enter) << who; }
+    if (!r.entries.empty() && c.exit > 0) { EXPECT_EQ(r.entries.back().event, exit) << who; }
 }
 
 TEST(PhysicsContacts, EnterStayExitTable) {
@@ -272,7 +295,7 @@ TEST(PhysicsContacts, DestroyedSideGetsNoHookAndTheSurvivorGetsItsExit) {
 
 struct RayWorld : PhysicsWorld {
     RayWorld() {
-        box(object("Inside"), Vec3(2.f));          // the rays below start inside it
+        box(object("Inside"), Vec3(2.f)); // the rays below start inside it
         box(object("Zone", Vec3(2, 0, 0)), Vec3(1.f), true);
         box(object("Wall", Vec3(5, 0, 0)));
         auto& far = object("Far", Vec3(10, 0, 0));
@@ -296,12 +319,28 @@ TEST(PhysicsRays, NearestHitTable) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {"start inside skips that box; triggers are hit", {0, 0, 0}, {1, 0, 0}, inf, plat::kAllLayers, true, "Zone", 1.5f, {-1, 0, 0}},
+        {"start inside skips that box; triggers are hit",
+         {0, 0, 0},
+         {1, 0, 0},
+         inf,
+         plat::kAllLayers,
+         true,
+         "Zone",
+         1.5f,
+         {-1, 0, 0}},
         {"triggers skipped when asked", {0, 0, 0}, {3, 0, 0}, inf, plat::kAllLayers, false, "Wall", 4.5f, {-1, 0, 0}},
         {"layer mask", {0, 0, 0}, {1, 0, 0}, inf, 1u << 8, true, "Far", 9.5f, {-1, 0, 0}},
         {"too short", {0, 0, 0}, {1, 0, 0}, 4.f, plat::kAllLayers, false, nullptr, 0, {}},
         {"plane from above", {0, -0.5f, 0}, {0, -1, 0}, inf, plat::kAllLayers, true, "Ground", 0.5f, {0, 1, 0}},
-        {"plane from below is inside it", {0, -3, 0}, {0, 1, 0}, inf, plat::kAllLayers, true, "Inside", 2.f, {0, -1, 0}},
+        {"plane from below is inside it",
+         {0, -3, 0},
+         {0, 1, 0},
+         inf,
+         plat::kAllLayers,
+         true,
+         "Inside",
+         2.f,
+         {0, -1, 0}},
         {"aside of everything", {0, 5, 0}, {1, 0, 0}, inf, plat::kAllLayers, true, nullptr, 0, {}},
         {"zero direction", {0, 5, 0}, {0, 0, 0}, inf, plat::kAllLayers, true, nullptr, 0, {}},
     };

@@ -21,6 +21,7 @@ protected:
 } // namespace
 
 TEST_F(Renderables, LinePointsInWorldOrLocalSpace) {
+    t.watch.allow("is out of range");
     auto& o = t.world->createObject("Rope");
     o.transform().setPosition({10, 0, 0});
     auto& l = o.addComponent<plat::LineRenderer>();

@@ -32,9 +32,11 @@ TEST_F(NullRender, SceneLookIsTheSceneComponentWhileItIsOn) {
     plat::Renderer& r = t.world->renderer();
     r.settings().fogColor = Color::red; // the renderer's own look, with no component in the scene
     std::string err;
-    ASSERT_TRUE(t.loadText(R"({"assets": [{"name": "Sky", "type": "material", "shader": "Skybox", "floats": {"_Exposure": 1.3}}],
+    ASSERT_TRUE(t.loadText(
+        R"({"assets": [{"name": "Sky", "type": "material", "shader": "Skybox", "floats": {"_Exposure": 1.3}}],
       "objects": [{"name": "Look", "components": [{"type": "RenderSettings", "fields": {"fog": true, "fogColor": "#6D7B84",
-        "ambientLight": "#837B7B", "skybox": "Sky"}}]}]})", &err))
+        "ambientLight": "#837B7B", "skybox": "Sky"}}]}]})",
+        &err))
         << err;
     auto* look = t.world->find("Look")->getComponent<RenderSettings>();
     EXPECT_EQ(&r.settings(), look);

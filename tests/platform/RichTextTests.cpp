@@ -30,7 +30,7 @@ TEST(RichText, StrippedTextAsItShows) {
         {"</color></size>closing only", "closing only"},
         {"<size=3>\n</size>", "\n"},
         {"<b>bold</b> and <i>it</i>", "bold and it"},
-        {"a < b > c", "a < b > c"},               // not a tag
+        {"a < b > c", "a < b > c"},                         // not a tag
         {"<color=nocolour>x</color>", "<color=nocolour>x"}, // a colour that does not read shows as written
         {"<size=big>x", "<size=big>x"},
         {"<unknown>x", "<unknown>x"},

@@ -67,10 +67,10 @@ TEST(RigidbodyForces, ForceModesChangeVelocityAsTheyShould) {
     };
     // Mass 2, a sphere of radius 0.5: inertia 2/5 · 2 · 0.25 = 0.2. Force (4, 0, 0), torque (0, 1, 0).
     const Case cases[] = {
-        {ForceMode::Force, false, 4 * kDt / 2},  {ForceMode::Acceleration, false, 4 * kDt},
-        {ForceMode::Impulse, false, 4.f / 2},    {ForceMode::VelocityChange, false, 4},
+        {ForceMode::Force, false, 4 * kDt / 2},   {ForceMode::Acceleration, false, 4 * kDt},
+        {ForceMode::Impulse, false, 4.f / 2},     {ForceMode::VelocityChange, false, 4},
         {ForceMode::Force, true, 1 * kDt / 0.2f}, {ForceMode::Acceleration, true, 1 * kDt},
-        {ForceMode::Impulse, true, 1 / 0.2f},    {ForceMode::VelocityChange, true, 1},
+        {ForceMode::Impulse, true, 1 / 0.2f},     {ForceMode::VelocityChange, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + (c.torque ? " torque" : " force"));

@@ -2,6 +2,7 @@
 #include "support/TestWorld.h"
 
 #include "platform/Dump.h"
+#include "platform/PlatformTypes.h"
 #include "platform/SceneFormat.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,9 @@ TEST(SceneLoader, BuildsObjectsComponentsTemplatesAndReferences) {
                  {"path": "Bulb", "components": [{"type": "Probe", "fields": {"Label": "extra"}}],
                   "children": [{"name": "Filament", "id": "fil"}]}]},
         {"template": "Light", "name": "Light 2"}
-      ]})", &err)) << err;
+      ]})",
+                           &err))
+        << err;
     plat::World& w = *t.world;
     EXPECT_DOUBLE_EQ(w.time().fixedStep(), 0.01);
     GameObject* power = w.find("SINK.point.POWER.OUT");
@@ -69,6 +72,8 @@ class SceneLoaderRefuses : public ::testing::TestWithParam<BadScene> {};
 
 TEST_P(SceneLoaderRefuses, WithOneErrorNamingTheFileAndThePlace) {
     TestWorld t;
+    t.watch.allow("Scene refused");
+    plat::registerPlatformTypes(t.types, t.world->sceneLibrary().decoders());
     ASSERT_TRUE(t.loadText(R"({"objects": [{"name": "Before", "components": [{"type": "Probe"}]}]})", nullptr, "Good"));
     t.log.clearRecorded();
     std::string err;
@@ -88,32 +93,59 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"malformed", "{\"objects\": [\n {\"name\": \"A\",, }]}", "line 2"},
         BadScene{"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                  "/objects/0/components/0/type: unknown component 'Nope'"},
-        BadScene{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Cnt": 1}}]}]})",
+        BadScene{"unknown field",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Cnt": 1}}]}]})",
                  "/objects/0/components/0/fields/Cnt: Probe has no field 'Cnt'"},
-        BadScene{"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Count": "x"}}]}]})",
+        BadScene{"wrong type",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Count": "x"}}]}]})",
                  "fields/Count: expected a whole number"},
-        BadScene{"fraction for int", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Count": 1.5}}]}]})",
+        BadScene{"fraction for int",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Count": 1.5}}]}]})",
                  "expected a whole number"},
-        BadScene{"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Target": "ghost"}}]}]})",
+        BadScene{"dangling reference",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Target": "ghost"}}]}]})",
                  "fields/Target: no object or component has the id 'ghost'"},
-        BadScene{"bad list element", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Targets": [5]}}]}]})",
+        BadScene{"bad list element",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"Targets": [5]}}]}]})",
                  "fields/Targets/0: expected a reference"},
         BadScene{"unknown key", R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", "unknown key 'positon'"},
         BadScene{"unknown template", R"({"objects": [{"template": "Ghost"}]})", "unknown template 'Ghost'"},
-        BadScene{"self-containing template", R"({"templates": [{"name": "T", "children": [{"template": "T"}]}], "objects": []})",
+        BadScene{"self-containing template",
+                 R"({"templates": [{"name": "T", "children": [{"template": "T"}]}], "objects": []})",
                  "nested too deep"},
         BadScene{"duplicate id", R"({"objects": [{"name": "A", "id": "a"}, {"name": "B", "id": "a"}]})", "used twice"},
         BadScene{"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", "/objects/0/layer"},
-        BadScene{"missing file include", R"({"include": ["nothere.json"], "objects": []})", "/include/0: cannot read"}),
-    [](const auto& info) {
-        std::string n = info.param.label;
-        for (char& c : n)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        BadScene{"missing file include", R"({"include": ["nothere.json"], "objects": []})", "/include/0: cannot read"},
+        BadScene{"button operation unknown",
+                 R"({"objects": [{"name": "P", "components": [{"type": "Probe", "id": "p"}]},
+                                 {"name": "Go", "components": [{"type": "Button", "fields": {
+                                   "clickTargets": ["p", "p"], "clickOperations": ["Bump", "Bmup"]}}]}]})",
+                 "/objects/1/components/0/fields/clickOperations/1: Probe on 'P' has no operation 'Bmup'"},
+        BadScene{"button operation unknown in a template",
+                 R"({"templates": [{"name": "T", "components": [{"type": "Probe", "id": "p"},
+                     {"type": "Button", "fields": {"clickTargets": ["p"], "clickOperations": ["Nope"]}}]}],
+                     "objects": []})",
+                 "/templates/0/components/1/fields/clickOperations/0: Probe on 'T' has no operation 'Nope'"},
+        BadScene{"button binding without a name",
+                 R"({"objects": [{"name": "Go", "id": "go", "components": [{"type": "Button", "fields": {
+                                   "clickTargets": ["go"], "clickOperations": [""]}}]}]})",
+                 "clickOperations/0: binding 0 names no operation"},
+        BadScene{"animation event without a receiver",
+                 R"({"assets": [{"name": "Wave", "type": "animation", "length": 1, "curves": [],
+                                 "events": [{"time": 0.5, "op": "Bump"}, {"time": 0.7, "op": "Wave"}]}],
+                     "objects": [{"name": "Flag", "components": [{"type": "Probe"},
+                                  {"type": "Animator", "fields": {"clips": ["Wave"]}}]}]})",
+                 "/objects/0/components/1: the event 'Wave' of the clip 'Wave' has no receiver on 'Flag'"}),
+    [](const auto& c) {
+        std::string n = c.param.label;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
 
 TEST(SceneLoader, MissingFileIsRefused) {
     TestWorld t;
+    t.watch.allow("Scene refused");
     std::string err;
     EXPECT_FALSE(t.world->loadScene("/nonexistent/Nowhere.json", &err));
     EXPECT_NE(err.find("Nowhere.json"), std::string::npos);
@@ -164,6 +196,7 @@ TEST(SceneLoader, AnOverrideRemovesATemplatesComponentBeforeAnyHookRuns) {
                             R"({"templates": [{"name": "S", "components": [{"type": "Probe"}]}],
                                "objects": [{"template": "S", "set": [{"type": "Probe", "remove": true, "fields": {"Count": 1}}]}]})"}) {
         TestWorld u;
+        u.watch.allow("Scene refused");
         std::string e;
         EXPECT_FALSE(u.loadText(bad, &e)) << bad;
     }

@@ -102,7 +102,7 @@ TEST_F(Screenshot, CamerasDrawByDepthIntoTheirViewports) {
     EXPECT_GT(right.b, 0.9f);
     EXPECT_LT(right.g, 0.1f);
     EXPECT_GT(left.b, left.r + 0.2f); // still the main camera's sky
-    c.depth = -5; // drawn first, then covered by the main camera's sky
+    c.depth = -5;                     // drawn first, then covered by the main camera's sky
     px = shoot();
     EXPECT_LT(px.pixel(1200, 300).g + 0.2f, px.pixel(1200, 300).b);
     EXPECT_LT(px.pixel(1200, 300).r, 0.8f);
@@ -160,8 +160,9 @@ TEST(ScreenshotRun, HeadlessRunWritesThePicture) {
     auto dir = std::filesystem::temp_directory_path() / ("nv-shot-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string png = (dir / "shot.png").string();
-    int code = app::run({"--headless", "--scene", std::string(NV_SOURCE_DIR) + "/tests/scenes/RenderTest.json", "--seconds",
-                         "0.2", "--screenshot", png, "--at", "0.1", "--settings", (dir / "settings.db").string()});
+    int code =
+        app::run({"--headless", "--scene", std::string(NV_SOURCE_DIR) + "/tests/scenes/RenderTest.json", "--seconds",
+                  "0.2", "--screenshot", png, "--at", "0.1", "--settings", (dir / "settings.db").string()});
     EXPECT_EQ(code, 0);
     std::ifstream in(png, std::ios::binary);
     char sig[8] = {};
@@ -176,8 +177,9 @@ TEST(ScreenshotRun, WithoutAnOffScreenRendererTheRunGoesOnAndTheScreenshotFails)
     const char* old = std::getenv("SDL_VIDEODRIVER");
     std::string saved = old ? old : "";
     ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    int code = app::run({"--headless", "--scene", std::string(NV_SOURCE_DIR) + "/tests/scenes/RenderTest.json", "--seconds",
-                         "0.2", "--screenshot", png, "--at", "0.1", "--settings", (dir / "settings.db").string()});
+    int code =
+        app::run({"--headless", "--scene", std::string(NV_SOURCE_DIR) + "/tests/scenes/RenderTest.json", "--seconds",
+                  "0.2", "--screenshot", png, "--at", "0.1", "--settings", (dir / "settings.db").string()});
     if (old) ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     else ::unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(code, 1);

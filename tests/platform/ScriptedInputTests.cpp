@@ -50,7 +50,8 @@ TEST(ScriptedInput, UiEventsArriveOnTheirFrameOnly) {
     std::string err;
     auto s = plat::ScriptedInput::fromText(
         R"({"events": [{"at": 0.2, "button": "PLAY"}, {"at": 0.2, "joystick": {"name": "Variable Joystick Right", "x": 3}},
-                       {"at": 0.3, "text": {"field": "Name", "value": "Ann"}}]})", "t", err);
+                       {"at": 0.3, "text": {"field": "Name", "value": "Ann"}}]})",
+        "t", err);
     ASSERT_TRUE(s) << err;
     Input in;
     in.addSource(std::move(s));
@@ -68,9 +69,9 @@ TEST(ScriptedInput, UiEventsArriveOnTheirFrameOnly) {
 }
 
 TEST(ScriptedInput, BadScriptsAreRefusedWithThePlace) {
-    for (const char* bad : {"{", R"({"events": {}})", R"({"events": [{"tap": [1, 2]}]})",
-                            R"({"events": [{"at": 1, "tap": [1]}]})", R"({"events": [{"at": 1, "fly": 2}]})",
-                            R"({"events": [{"at": 1, "tap": [1, 2], "button": "x"}]})"}) {
+    for (const char* bad :
+         {"{", R"({"events": {}})", R"({"events": [{"tap": [1, 2]}]})", R"({"events": [{"at": 1, "tap": [1]}]})",
+          R"({"events": [{"at": 1, "fly": 2}]})", R"({"events": [{"at": 1, "tap": [1, 2], "button": "x"}]})"}) {
         std::string err;
         EXPECT_FALSE(plat::ScriptedInput::fromText(bad, "script.json", err)) << bad;
         EXPECT_NE(err.find("script.json"), std::string::npos) << err;

@@ -73,7 +73,7 @@ TEST_F(SdlEvents, MouseTextAndQuit) {
     EXPECT_TRUE(in.mouseButton(0));
     EXPECT_TRUE(in.mouseButtonDown(0));
     EXPECT_FLOAT_EQ(in.mousePosition().y, 20.f);
-    EXPECT_EQ(in.touchCount(), 1); // the mouse stands in for a touch
+    EXPECT_EQ(in.touchCount(), 1);                       // the mouse stands in for a touch
     EXPECT_EQ(t.world->renderer().keyboard().typed, ""); // no field is focused: nothing kept
     t.world->renderer().keyboard().wanted = true;
     SDL_PushEvent(&text);

@@ -25,7 +25,7 @@ using plat::SettingValue;
 namespace {
 
 class SettingsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         log.setEcho(false);
         log.setRecording(true);
@@ -81,12 +81,9 @@ std::vector<Case> cases() {
 
 void writeCases(SettingsStore& s) {
     for (const Case& c : cases()) {
-        if (auto i = std::get_if<int>(&c.value))
-            s.setInt(c.key, *i);
-        else if (auto f = std::get_if<float>(&c.value))
-            s.setFloat(c.key, *f);
-        else
-            s.setString(c.key, std::get<std::string>(c.value));
+        if (auto i = std::get_if<int>(&c.value)) s.setInt(c.key, *i);
+        else if (auto f = std::get_if<float>(&c.value)) s.setFloat(c.key, *f);
+        else s.setString(c.key, std::get<std::string>(c.value));
     }
 }
 
@@ -98,8 +95,7 @@ void expectCases(const SettingsStore& s) {
             EXPECT_EQ(s.getInt(c.key, 42), *i);
         } else if (auto f = std::get_if<float>(&c.value)) {
             // Bit for bit, so that -0 and NaN count too.
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(s.getFloat(c.key, 42.f)),
-                      std::bit_cast<std::uint32_t>(*f));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(s.getFloat(c.key, 42.f)), std::bit_cast<std::uint32_t>(*f));
         } else {
             EXPECT_EQ(s.getString(c.key, "default"), std::get<std::string>(c.value));
         }
@@ -173,20 +169,14 @@ TEST_F(SettingsTest, ReadingAnotherTypeGivesTheDefaultAndWarns) {
             std::unique_ptr<SettingsStore> s = std::make_unique<plat::SettingsMemory>(log);
             if (onDisk) s = open();
             s->deleteAll();
-            if (auto i = std::get_if<int>(&r.written))
-                s->setInt("X", *i);
-            else if (auto f = std::get_if<float>(&r.written))
-                s->setFloat("X", *f);
-            else
-                s->setString("X", std::get<std::string>(r.written));
+            if (auto i = std::get_if<int>(&r.written)) s->setInt("X", *i);
+            else if (auto f = std::get_if<float>(&r.written)) s->setFloat("X", *f);
+            else s->setString("X", std::get<std::string>(r.written));
             if (onDisk) s.reset(), s = open();
             log.clearRecorded();
-            if (std::string(r.readAs) == "int")
-                EXPECT_EQ(s->getInt("X", 77), 77);
-            else if (std::string(r.readAs) == "float")
-                EXPECT_EQ(s->getFloat("X", 7.5f), 7.5f);
-            else
-                EXPECT_EQ(s->getString("X", "dflt"), "dflt");
+            if (std::string(r.readAs) == "int") EXPECT_EQ(s->getInt("X", 77), 77);
+            else if (std::string(r.readAs) == "float") EXPECT_EQ(s->getFloat("X", 7.5f), 7.5f);
+            else EXPECT_EQ(s->getString("X", "dflt"), "dflt");
             ASSERT_EQ(log.recorded().size(), 1u);
             EXPECT_EQ(log.recorded()[0].first, plat::LogKind::Warning);
             EXPECT_EQ(log.recorded()[0].second, r.warning);
@@ -266,8 +256,7 @@ TEST_F(SettingsTest, DeleteKeyAndDeleteAllInBothBackends) {
 TEST_F(SettingsTest, OpenRefusesWhatIsNotASettingsDatabase) {
     std::ofstream(dir / "notes.txt") << "a plain file, where a folder is expected";
     std::ofstream garbage(dir / "garbage.db");
-    for (int i = 0; i < 200; ++i)
-        garbage << "this is not an SQLite database at all ";
+    for (int i = 0; i < 200; ++i) garbage << "this is not an SQLite database at all ";
     garbage.close();
     for (const char* name : {"notes.txt/settings.db", "garbage.db"}) {
         SCOPED_TRACE(name);
@@ -284,10 +273,8 @@ TEST_F(SettingsTest, DefaultPathFollowsXdgDataHome) {
         return v ? std::optional<std::string>(v) : std::nullopt;
     };
     auto restore = [](const char* name, const std::optional<std::string>& v) {
-        if (v)
-            setenv(name, v->c_str(), 1);
-        else
-            unsetenv(name);
+        if (v) setenv(name, v->c_str(), 1);
+        else unsetenv(name);
     };
     auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
     setenv("HOME", "/home/captain", 1);
@@ -345,8 +332,7 @@ void killChild(Child& c) {
     int status = 0;
     waitpid(c.pid, &status, 0);
     close(c.fd);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer ended before it was killed";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended before it was killed";
 }
 
 TEST_F(SettingsTest, AKilledWriterLeavesTheLastSavedStateWhole) {
@@ -358,8 +344,7 @@ TEST_F(SettingsTest, AKilledWriterLeavesTheLastSavedStateWhole) {
         Child c = spawnWriter(path, [&](SettingsStore& s, int fd) {
             for (int i = 1; i < 1000000; ++i) {
                 s.setInt("a", i);
-                for (int k = 0; k < kFillers; ++k)
-                    s.setString("filler " + std::to_string(k), std::to_string(i));
+                for (int k = 0; k < kFillers; ++k) s.setString("filler " + std::to_string(k), std::to_string(i));
                 s.setInt("b", i);
                 s.setFloat("f", static_cast<float>(i) / 3.f);
                 s.save();
@@ -376,8 +361,7 @@ TEST_F(SettingsTest, AKilledWriterLeavesTheLastSavedStateWhole) {
         EXPECT_GE(a, killAfter) << "a save that returned was lost";
         EXPECT_EQ(s->getInt("b"), a) << "a save was half applied";
         EXPECT_EQ(s->getFloat("f"), static_cast<float>(a) / 3.f);
-        for (int k = 0; k < kFillers; ++k)
-            EXPECT_EQ(s->getString("filler " + std::to_string(k)), std::to_string(a));
+        for (int k = 0; k < kFillers; ++k) EXPECT_EQ(s->getString("filler " + std::to_string(k)), std::to_string(a));
         // The reopened store must take new saves as usual.
         s->setInt("a", -1);
         s->save();
@@ -396,8 +380,7 @@ TEST_F(SettingsTest, AKilledWriterLosesOnlyItsUnsavedWrites) {
         s.deleteKey("name");
         s.setInt("new", 5);
         signalStep(fd);
-        for (;;)
-            pause();
+        for (;;) pause();
     });
     ASSERT_GT(c.pid, 0);
     ASSERT_TRUE(awaitSteps(c, 1));

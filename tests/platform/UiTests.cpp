@@ -110,6 +110,8 @@ TEST_F(Ui, ListenersRemovedDuringAClickStillFinishThatClick) {
 }
 
 TEST_F(Ui, BrokenBindingsAreLoggedAndSkipped) {
+    t.watch.allow("has no operation");
+    t.watch.allow("names no operation");
     auto* b = on<Button>("Go");
     b->clickOperations = {"Bump", "NoSuchOp", ""};
     b->clickTargets.push_back(b->clickTargets[0]);
@@ -244,6 +246,7 @@ TEST_F(Ui, ScriptedTextTypesCutsToTheLimitAndEndsTheEdit) {
 }
 
 TEST_F(Ui, AValueChangedListenerMayShortenTheText) {
+    t.watch.allow("keep changing the text");
     auto* f = on<InputField>("Name Field");
     f->characterLimit = 0;
     std::vector<std::string> seen;

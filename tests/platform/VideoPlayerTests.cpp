@@ -21,7 +21,9 @@ protected:
                      {"name": "Wave", "type": "video", "frameRate": 20, "frameCount": 40}],
           "objects": [{"name": "Screen", "components": [{"type": "VideoPlayer", "fields": {"clip": "Splash", "loop": false}}]},
                       {"name": "Sea", "components": [{"type": "VideoPlayer", "fields": {"clip": "Wave", "playOnAwake": false}}]}]
-        })", &error)) << error;
+        })",
+                               &error))
+            << error;
         splash = t.world->find("Screen")->getComponent<VideoPlayer>();
         wave = t.world->find("Sea")->getComponent<VideoPlayer>();
     }

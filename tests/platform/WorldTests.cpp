@@ -66,7 +66,9 @@ struct WorldTest : ::testing::Test {
     TestWorld t;
     plat::World& w = *t.world;
     WorldTest() { t.types.add<Sequencer>(); }
-    GameObject& make(const std::string& name, plat::Transform* parent = nullptr) { return w.createObject(name, parent); }
+    GameObject& make(const std::string& name, plat::Transform* parent = nullptr) {
+        return w.createObject(name, parent);
+    }
 };
 
 } // namespace
@@ -78,7 +80,9 @@ TEST_F(WorldTest, LoadRunsCreatedThenEnabledPerObjectThenStartsBeforeTheFirstSte
          "children": [{"name": "A1", "components": [{"type": "Probe"}]}]},
         {"name": "B", "active": false, "components": [{"type": "Probe"}]},
         {"name": "C", "components": [{"type": "Probe"}]}
-    ]})", &err)) << err;
+    ]})",
+                           &err))
+        << err;
     EXPECT_EQ(t.lifecycle(), (std::vector<std::string>{"create A", "create A", "enable A", "create A1", "enable A1",
                                                        "create C", "enable C"}));
     t.log.clearRecorded();
@@ -306,6 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, WaitTiming,
                          timingName);
 
 TEST_F(WorldTest, RepeatingCallsAndCancel) {
+    t.watch.allow("has no operation 'Nope'");
     GameObject& o = make("O");
     auto& p = o.addComponent<Probe>();
     p.callRepeating("Bump", 0.5, 0.25);
@@ -340,6 +345,7 @@ TEST_F(WorldTest, TimeInsidePhysicsStepsIsTheStepsOwn) {
 }
 
 TEST_F(WorldTest, HookExceptionsAreLoggedAndTheFrameGoesOn) {
+    t.watch.allow("Thrower: boom");
     t.types.add<Thrower>();
     make("A").addComponent<Thrower>();
     make("B").addComponent<Probe>();
@@ -447,7 +453,8 @@ TEST(LogListeners, HearEveryKindUntilRemoved) {
     plat::Log log;
     log.setEcho(false);
     std::vector<std::pair<std::string, plat::LogKind>> heard;
-    int id = log.addListener([&](const std::string& m, const std::string&, plat::LogKind k) { heard.emplace_back(m, k); });
+    int id =
+        log.addListener([&](const std::string& m, const std::string&, plat::LogKind k) { heard.emplace_back(m, k); });
     log.info("a");
     log.warning("b");
     log.error("c");

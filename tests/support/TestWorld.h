@@ -6,6 +6,7 @@
 #include "platform/Random.h"
 #include "platform/SceneLibrary.h"
 #include "platform/World.h"
+#include "support/LogWatch.h"
 
 #include <memory>
 #include <string>
@@ -92,6 +93,9 @@ public:
     std::string tempDir() const;
 
     plat::Log log;
+    /// Fails the test on an error line it does not allow; declared after the log and before the world, so
+    /// that it hears the world's teardown too.
+    LogWatch watch{log};
     plat::TypeRegistry types;
     std::unique_ptr<plat::World> world;
 };

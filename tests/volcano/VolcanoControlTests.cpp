@@ -76,8 +76,8 @@ TEST(VolcanoControl, EruptionStepComesWhenTheStepCounterPassesADrawInTheWindow) 
         double draw; // clamped into the window by the scripted source
         int eruptsAt;
     };
-    for (Case c : {Case{false, 0, 41}, Case{false, 1000, 51}, Case{false, 45.5, 46}, Case{true, 0, 31},
-                   Case{true, 1000, 41}}) {
+    for (Case c :
+         {Case{false, 0, 41}, Case{false, 1000, 51}, Case{false, 45.5, 46}, Case{true, 0, 31}, Case{true, 1000, 41}}) {
         Volcano v(c.ios);
         v.setUp();
         v.script({c.draw});
@@ -142,22 +142,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BandCase{"band0_floor", -20.f, {40, 1, 2, 0, 0}, {"SmokeCrator1@In", "LavaFlowPool1@TR"}, 0},
         BandCase{"band0_at_0_no_smoke", 0.f, {40, 1, 1, 0}, {"LavaFlowPool1@TR"}, 0},
-        BandCase{"quiet_between_0_and_2", 1.f, {40, 1}, {}, 0},
-        BandCase{"quiet_just_below_2", 1.999f, {40, 1}, {}, 0},
+        BandCase{"quiet_between_0_and_2", 1.f, {40, 1}, {}, 0}, BandCase{"quiet_just_below_2", 1.999f, {40, 1}, {}, 0},
         BandCase{"band1_at_2", 2.f, {40, 1, 2, 0}, {"SmokeCrator1@In"}, 6, true, false},
         BandCase{"band1_at_40", 40.f, {40, 1, 2, 0}, {"SmokeCrator1@In"}, 6, true, false},
         BandCase{"band1_test_fails", 20.f, {40, 1, 1}, {}, 6, true, true},
-        BandCase{"band2_above_40", 40.01f, {40, 1, 5, 0, 0, 2, 0},
-                 {"SmokePuffSmolder@In", "LEVEL1@In", "SmokeCrator1@Out"}, 6},
+        BandCase{"band2_above_40",
+                 40.01f,
+                 {40, 1, 5, 0, 0, 2, 0},
+                 {"SmokePuffSmolder@In", "LEVEL1@In", "SmokeCrator1@Out"},
+                 6},
         BandCase{"band2_at_100", 100.f, {40, 1, 1, 0, 1}, {"LEVEL1@In"}, 6},
-        BandCase{"band3_at_160", 160.f, {40, 1, 5, 0, 4, 0, 2, 0},
-                 {"SmokePuffSmolder@In", "SmokeCratorVent@H1", "LEVEL2@InConst"}, 6},
+        BandCase{"band3_at_160",
+                 160.f,
+                 {40, 1, 5, 0, 4, 0, 2, 0},
+                 {"SmokePuffSmolder@In", "SmokeCratorVent@H1", "LEVEL2@InConst"},
+                 6},
         BandCase{"band3_else_in", 130.f, {40, 1, 1, 1, 1, 0}, {"LEVEL2@In"}, 6},
-        BandCase{"band4_at_220", 220.f, {40, 1, 4, 0, 4, 0, 0, 2, 0},
-                 {"SmokePuffSmolder@In", "SmokeCratorVent@H1", "LEVEL3op1@Out", "LEVEL3@InConst"}, 5},
+        BandCase{"band4_at_220",
+                 220.f,
+                 {40, 1, 4, 0, 4, 0, 0, 2, 0},
+                 {"SmokePuffSmolder@In", "SmokeCratorVent@H1", "LEVEL3op1@Out", "LEVEL3@InConst"},
+                 5},
         BandCase{"band4_else_in", 200.f, {40, 1, 1, 1, 0, 1, 0}, {"LEVEL3op1@Out", "LEVEL3@In"}, 5},
-        BandCase{"band5_at_280", 280.f, {40, 1, 4, 0, 2, 0, 0, 0},
-                 {"SmokePuffSmolder@Out", "LEVEL4@InConst", "LEVEL4op1@Out", "VentLevel1@H1"}, 2},
+        BandCase{"band5_at_280",
+                 280.f,
+                 {40, 1, 4, 0, 2, 0, 0, 0},
+                 {"SmokePuffSmolder@Out", "LEVEL4@InConst", "LEVEL4op1@Out", "VentLevel1@H1"},
+                 2},
         BandCase{"band5_else_in", 250.f, {40, 1, 5, 1, 0, 0, 0}, {"LEVEL4@In", "LEVEL4op1@Out", "VentLevel1@H1"}, 2},
         BandCase{"band6_at_340_lightning", 340.f, {40, 1, 5, 0, 2}, {"SmokePuffs@Out"}, 0, false, true},
         BandCase{"band6_no_lightning", 300.f, {40, 1, 1, 1}, {}, 0, false, false},
@@ -168,17 +179,18 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"band10_at_650", 650.f, {40, 1, 5, 0, 2, 2}, {"SmokePuffsEnd@Outfar"}, 0},
         BandCase{"band11_at_695", 695.f, {40, 1}, {"LEVEL10@In"}, 0}, // its fountain sequence opens at once
         BandCase{"blast_above_695", 695.01f, {40, 1, 0}, {"ShockWave@FinalBlastPoint"}, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& c) { return std::string(c.param.label); });
 
 TEST(VolcanoControl, BandOfSplitsAtTheBoundaries) {
     struct Case {
         float d;
         int band;
     };
-    for (Case c : {Case{-20.f, 0}, Case{0.f, 0}, Case{0.001f, -1}, Case{1.99f, -1}, Case{2.f, 1}, Case{40.f, 1},
-                   Case{40.001f, 2}, Case{100.f, 2}, Case{160.f, 3}, Case{220.f, 4}, Case{280.f, 5}, Case{340.f, 6},
-                   Case{400.f, 7}, Case{460.f, 8}, Case{520.f, 9}, Case{520.1f, 10}, Case{650.f, 10},
-                   Case{650.1f, 11}, Case{695.f, 11}, Case{695.1f, 12}, Case{5000.f, 12}})
+    for (Case c :
+         {Case{-20.f, 0},   Case{0.f, 0},     Case{0.001f, -1}, Case{1.99f, -1},  Case{2.f, 1},    Case{40.f, 1},
+          Case{40.001f, 2}, Case{100.f, 2},   Case{160.f, 3},   Case{220.f, 4},   Case{280.f, 5},  Case{340.f, 6},
+          Case{400.f, 7},   Case{460.f, 8},   Case{520.f, 9},   Case{520.1f, 10}, Case{650.f, 10}, Case{650.1f, 11},
+          Case{695.f, 11},  Case{695.1f, 12}, Case{5000.f, 12}})
         EXPECT_EQ(VolcanoControl::bandOf(c.d), c.band) << c.d;
 }
 
@@ -212,10 +224,10 @@ struct FlowCase {
 };
 
 TEST(VolcanoControl, FlowCounterSpawnsPastEachBandsThresholdWhileTheMountainHasRoom) {
-    for (FlowCase c : {FlowCase{200.f, 15, "LavaFlowMain2"}, FlowCase{250.f, 15, "LavaFlow2"},
-                       FlowCase{300.f, 15, "LavaFlow2"}, FlowCase{370.f, 13, "LavaFlow3"},
-                       FlowCase{430.f, 11, "LavaFlow3"}, FlowCase{490.f, 8, "LavaFlow4"},
-                       FlowCase{600.f, 8, "LavaFlowMain2"}}) {
+    for (FlowCase c :
+         {FlowCase{200.f, 15, "LavaFlowMain2"}, FlowCase{250.f, 15, "LavaFlow2"}, FlowCase{300.f, 15, "LavaFlow2"},
+          FlowCase{370.f, 13, "LavaFlow3"}, FlowCase{430.f, 11, "LavaFlow3"}, FlowCase{490.f, 8, "LavaFlow4"},
+          FlowCase{600.f, 8, "LavaFlowMain2"}}) {
         Volcano v;
         v.setUp();
         v.script({0}); // every chance test fails, every pick is the first entry
@@ -325,9 +337,9 @@ TEST(VolcanoControl, FillBarMovesOnlyWhenItsStepChangesAndThePressureIsPositive)
     Volcano v;
     v.setUp();
     v.script({1000}); // no eruption step while the counter is kept low
-    for (Row r : {Row{-20.f, 0.f, -1}, Row{5.f, 5.f / 700.f, 0}, Row{6.f, 5.f / 700.f, 0},
-                  Row{10.3f, 10.3f / 700.f, 1}, Row{-5.f, 10.3f / 700.f, 1}, Row{0.f, 10.3f / 700.f, 1},
-                  Row{700.f, 1.f, 68}, Row{800.f, 1.f, 77}, Row{720.f, 1.f, 69}, Row{350.f, 0.5f, 34}}) {
+    for (Row r : {Row{-20.f, 0.f, -1}, Row{5.f, 5.f / 700.f, 0}, Row{6.f, 5.f / 700.f, 0}, Row{10.3f, 10.3f / 700.f, 1},
+                  Row{-5.f, 10.3f / 700.f, 1}, Row{0.f, 10.3f / 700.f, 1}, Row{700.f, 1.f, 68}, Row{800.f, 1.f, 77},
+                  Row{720.f, 1.f, 69}, Row{350.f, 0.5f, 34}}) {
         v.vc->Delayer = r.pressure;
         v.vc->timer = 0.f;
         v.steps(1);
@@ -559,7 +571,8 @@ TEST(VolcanoControl, MissingFeedbackReferencesAreNamedOnceAndSkipped) {
     test::GameWorld t;
     auto& vc = t.world->createObject("Mountain").addComponent<VolcanoControl>();
     t.frames(200, kStep);
-    EXPECT_TRUE(t.log.contains("no LavaLight, Llight, LensFlares, lensFlareTransform, mainCamera, Fillbar, VV, Smoke5vol set"));
+    EXPECT_TRUE(
+        t.log.contains("no LavaLight, Llight, LensFlares, lensFlareTransform, mainCamera, Fillbar, VV, Smoke5vol set"));
     EXPECT_TRUE(t.log.contains("SmokeCratorVent is empty"));
     EXPECT_FLOAT_EQ(vc.Delayer, -20.f);
 }

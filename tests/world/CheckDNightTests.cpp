@@ -1,5 +1,6 @@
 // The small readers of the day flag: the funnel piece (with the split marker), the wash mesh and the
 // ship-wave colour.
+#include "gameflow/SceneNames.h"
 #include "liner/SINKsplit.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
@@ -36,9 +37,9 @@ struct Funnel {
         std::string err;
         EXPECT_TRUE(t.loadText(R"({"objects": []})", &err, scene)) << err;
         plat::World& w = *t.world;
-        if (controller) w.createObject("DAY NIGHT CONTROL" + std::string(35, '.')).addComponent<DayNight>().DN = day;
+        if (controller) w.createObject(names::kDayNightControl).addComponent<DayNight>().DN = day;
         if (marker) {
-            auto& s = w.createObject("SINK.point.SHIP---SPLIT" + std::string(17, '-')).addComponent<SINKsplit>();
+            auto& s = w.createObject(names::kSinkShipSplit).addComponent<SINKsplit>();
             s.Split = marker == 2;
         }
         GameObject& piece = w.createObject("Funnel piece");
@@ -84,7 +85,7 @@ TEST(CheckDNight, SisterLinerSceneTakesTheSisterSet) {
     f.switchOn();
     EXPECT_TRUE(f.check->FenmarraLevel);
     EXPECT_EQ(f.bit1->sharedMaterial(), f.check->FunnelNightFQ);
-    auto* dn = f.t.world->find("DAY NIGHT CONTROL" + std::string(35, '.'))->getComponent<DayNight>();
+    auto* dn = f.t.world->find(names::kDayNightControl)->getComponent<DayNight>();
     dn->DN = true;
     f.check->gameObject().setActive(false);
     f.switchOn();
@@ -94,7 +95,7 @@ TEST(CheckDNight, SisterLinerSceneTakesTheSisterSet) {
 TEST(CheckDNightmat, WashTakesTheMaterialOfTheLookOnce) {
     for (bool day : {true, false}) {
         test::GameWorld t;
-        t.world->createObject("DAY NIGHT CONTROL" + std::string(35, '.')).addComponent<DayNight>().DN = day;
+        t.world->createObject(names::kDayNightControl).addComponent<DayNight>().DN = day;
         GameObject& o = t.world->createObject("Wash");
         auto& wash = o.addComponent<plat::SkinnedMeshRenderer>();
         auto& c = o.addComponent<CheckDNightmat>();

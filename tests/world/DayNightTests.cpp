@@ -1,6 +1,7 @@
 // The look switch: the render settings by scene, day flag and sunset flag; objects and tints per look; the
 // funnel sets; the split latch that leaves ship power and port lights alone; the port-light switch.
 #include "gameflow/IcebergMaterialDistanceFade.h"
+#include "gameflow/SceneNames.h"
 #include "liner/LightsPort.h"
 #include "liner/ShipPower.h"
 #include "platform/Color.h"
@@ -42,8 +43,8 @@ struct Looks {
     explicit Looks(const std::string& scene = "NorvessaSINK") {
         std::string err;
         // A scene name for the look; everything else is built below.
-        EXPECT_TRUE(t.loadText(R"({"objects": [{"name": "RenderSettings", "components": [{"type": "RenderSettings"}]}]})",
-                               &err, scene))
+        EXPECT_TRUE(t.loadText(
+            R"({"objects": [{"name": "RenderSettings", "components": [{"type": "RenderSettings"}]}]})", &err, scene))
             << err;
         plat::World& w = *t.world;
         w.renderer().settings().skybox = sky;
@@ -57,13 +58,13 @@ struct Looks {
         port = &portObj.addComponent<LightsPort>();
         port->LightOn = std::make_shared<plat::Sprite>();
         port->LightOff = std::make_shared<plat::Sprite>();
-        GameObject& marker = w.createObject("SINK.point.POWER.OUT");
+        GameObject& marker = w.createObject(names::kSinkPowerOut);
         power = &marker.addComponent<ShipPower>();
         power->FrontShip = windows;
         power->LightsON = lightsOn;
         power->LightsOFF = lightsOff;
         tracker = &w.createObject("TOUCH").addComponent<IcebergMaterialDistanceFade>();
-        GameObject& holder = w.createObject("DAY NIGHT CONTROL" + std::string(35, '.'));
+        GameObject& holder = w.createObject(names::kDayNightControl);
         dn = &holder.addComponent<DayNight>();
         dn->ShipPower = &marker;
         dn->ICEcolour = &tracker->gameObject();
@@ -131,27 +132,28 @@ TEST_P(DayNightLook, RenderSettingsFollowSceneFlagAndSunset) {
     EXPECT_EQ(plat::toHtml(l.rs().ambientLight), std::string(c.ambient));
     if (c.exposure > 0) {
         EXPECT_FLOAT_EQ(l.exposure(), c.exposure);
-    }
-    else EXPECT_FLOAT_EQ(l.exposure(), l.dn->RanNight == 3 ? 0.01f : 0.015f);
+    } else EXPECT_FLOAT_EQ(l.exposure(), l.dn->RanNight == 3 ? 0.01f : 0.015f);
     EXPECT_EQ(l.dn->SunSet, c.sunSet || c.packChallenge);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DayNightLook,
-    ::testing::Values(
-        LookCase{"plain_day", "NorvessaSINK", false, false, false, false, false, true, "#6D7B84", "#837B7B", 0.29f},
-        LookCase{"sunset", "NorvessaSINK", false, false, false, false, true, true, "#A64A00", "#744244", 2.6f},
-        LookCase{"night", "NorvessaSINK", false, false, false, true, false, false, "#171F19", "#2C3943", 0.f},
-        LookCase{"night_over_sunset", "NorvessaSINK", false, false, false, true, true, false, "#171F19", "#2C3943", 0.f},
-        LookCase{"ice_challenge_always_night", "NorvessaICE1", true, false, false, false, false, false, "#171F19",
-                 "#2C3943", 0.f},
-        LookCase{"ice_field_always_sunset", "NorvessaICE2pack", false, true, false, true, false, true, "#EECCAA",
-                 "#744244", 0.81f},
-        LookCase{"sister_liner_sunset", "NorvessaICE1fenmarra", false, false, true, false, true, true, "#FFA54C",
-                 "#744244", 1.2f},
-        LookCase{"sister_liner_in_ice_field", "NorvessaICE1fenmarra", false, true, true, false, false, true, "#FFA54C",
-                 "#744244", 1.2f}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, DayNightLook,
+                         ::testing::Values(LookCase{"plain_day", "NorvessaSINK", false, false, false, false, false,
+                                                    true, "#6D7B84", "#837B7B", 0.29f},
+                                           LookCase{"sunset", "NorvessaSINK", false, false, false, false, true, true,
+                                                    "#A64A00", "#744244", 2.6f},
+                                           LookCase{"night", "NorvessaSINK", false, false, false, true, false, false,
+                                                    "#171F19", "#2C3943", 0.f},
+                                           LookCase{"night_over_sunset", "NorvessaSINK", false, false, false, true,
+                                                    true, false, "#171F19", "#2C3943", 0.f},
+                                           LookCase{"ice_challenge_always_night", "NorvessaICE1", true, false, false,
+                                                    false, false, false, "#171F19", "#2C3943", 0.f},
+                                           LookCase{"ice_field_always_sunset", "NorvessaICE2pack", false, true, false,
+                                                    true, false, true, "#EECCAA", "#744244", 0.81f},
+                                           LookCase{"sister_liner_sunset", "NorvessaICE1fenmarra", false, false, true,
+                                                    false, true, true, "#FFA54C", "#744244", 1.2f},
+                                           LookCase{"sister_liner_in_ice_field", "NorvessaICE1fenmarra", false, true,
+                                                    true, false, false, true, "#FFA54C", "#744244", 1.2f}),
+                         [](const auto& c) { return std::string(c.param.label); });
 
 TEST(DayNight, TwoCallsShowTheOppositeLookAndThenTheFirstAgain) {
     Looks l;
@@ -188,8 +190,8 @@ TEST(DayNight, ObjectsPerLook) {
     l.dn->DAYNIGHT(); // plain day
     for (const char* on : {"DAY", "DAYclouds", "DayLight", "DayLight2", "BirdsFollower", "PARTICALcontrol"})
         EXPECT_TRUE(l.shown(on)) << on;
-    for (const char* off : {"NIGHT", "LongGlows", "ICElight", "BackLight", "FrontLight", "SUNSETclouds", "SunSetLight",
-                            "ICEHIDE"})
+    for (const char* off :
+         {"NIGHT", "LongGlows", "ICElight", "BackLight", "FrontLight", "SUNSETclouds", "SunSetLight", "ICEHIDE"})
         EXPECT_FALSE(l.shown(off)) << off;
     EXPECT_TRUE(l.tracker->DN);
     EXPECT_EQ(l.windows->materials[1], l.lightsOff); // powered off by day
@@ -337,7 +339,7 @@ TEST(DayNight, SplitLeavesShipPowerGlowsAndPortLightsAlone) {
     EXPECT_EQ(l.windows->materials[1], l.oldWindows);
     EXPECT_FALSE(l.shown("LongGlows"));
     EXPECT_TRUE(l.shown("NIGHT")); // the rest of the look still changes
-    l.dn->DAYNIGHT(); // day
+    l.dn->DAYNIGHT();              // day
     EXPECT_EQ(l.windows->materials[1], l.oldWindows);
 
     const bool plon = l.shown("PLon");

@@ -75,6 +75,7 @@ TEST(RandomMesh, PicksAMeshAndHidesAboutTwoInThree) {
 
 TEST(RandomMesh, TheSkinnedRendererAndTheMeshFilterTakeTheMeshAndAnEmptyListIsReported) {
     test::EffectsWorld t;
+    t.watch.allow("no meshes to choose from");
     auto a = std::make_shared<plat::Mesh>();
     plat::GameObject& skin = t.object("Skinned");
     auto& sr = skin.addComponent<plat::SkinnedMeshRenderer>();

@@ -114,13 +114,13 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
         rec.relPos = p;
         rec.relRot = q;
         rec.local = toBt(p, q) * rec.offset;
-        BodyRec& owner = *rec.owner;
-        if (!owner.shapeDirty && owner.compound && rec.childIndex >= 0) {
-            owner.compound->updateChildTransform(rec.childIndex, rec.local, true);
-            owner.body->activate(true);
-            world.updateSingleAabb(owner.body.get());
-        } else if (!owner.compound) {
-            owner.shapeDirty = true; // a body's own shape moved off its origin: it needs a compound now
+        BodyRec& body = *rec.owner;
+        if (!body.shapeDirty && body.compound && rec.childIndex >= 0) {
+            body.compound->updateChildTransform(rec.childIndex, rec.local, true);
+            body.body->activate(true);
+            world.updateSingleAabb(body.body.get());
+        } else if (!body.compound) {
+            body.shapeDirty = true; // a body's own shape moved off its origin: it needs a compound now
         }
         return rebuilt;
     }

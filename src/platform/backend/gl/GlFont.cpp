@@ -166,7 +166,7 @@ void GlFont::layout(const Text& t, const UiRect& rect, float scale, Color tint, 
                 const Color& c = it.color;
                 QuadVertex q[4] = {{x0, y0, 0, g.u0, g.v1, c.r, c.g, c.b, c.a, 1}, {x1, y0, 0, g.u1, g.v1, c.r, c.g, c.b, c.a, 1},
                                    {x1, y1, 0, g.u1, g.v0, c.r, c.g, c.b, c.a, 1}, {x0, y1, 0, g.u0, g.v0, c.r, c.g, c.b, c.a, 1}};
-                for (int k : {0, 1, 2, 0, 2, 3}) out.push_back(q[k]);
+                for (int v : {0, 1, 2, 0, 2, 3}) out.push_back(q[v]);
             }
             x += it.advance;
         }

@@ -3,6 +3,7 @@
 #include "platform/backend/gl/RendererGL.h"
 
 #include "platform/Camera.h"
+#include "platform/DataPaths.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Light.h"
@@ -49,7 +50,9 @@ bool RendererGL::init(std::string& error) {
     if (!depth_.build(glsl::kDepthVertex, glsl::kDepthFragment, e)) return error = "depth program: " + e, false;
     res_ = std::make_unique<GlResources>(log_);
     font_ = std::make_unique<GlFont>();
-    if (!font_->load(NV_FONT_PATH, e)) log_.error("Texts will not show: " + e);
+    std::string font = fontFile();
+    if (font.empty()) log_.error("Texts will not show: no DejaVuSans.ttf found (NORVESSA_FONT may name a font file)");
+    else if (!font_->load(font, e)) log_.error("Texts will not show: " + e);
     glGenVertexArrays(1, &skyVao_);
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
