@@ -5,9 +5,9 @@
 #include "app/Options.h"
 #include "app/Registry.h"
 #include "platform/App.h"
+#include "platform/Audio.h"
 #include "platform/Dump.h"
 #include "platform/Input.h"
-#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
@@ -17,11 +17,11 @@
 #include "platform/backend/posix/AppPosix.h"
 #include "platform/backend/sqlite/SettingsSqlite.h"
 
-#include <filesystem>
-#include <cstdlib>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <sys/resource.h>

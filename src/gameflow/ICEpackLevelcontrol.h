@@ -14,13 +14,13 @@ class ICEpackLevelcontrol : public plat::Component {
 public:
     static constexpr const char* kTypeName = "ICEpackLevelcontrol";
 
-    int packHit = 0;             ///< gates passed in this run
-    float timer = 100.f;         ///< game seconds: the countdown's full length (55 once created)
-    float currentTimer = 0.f;    ///< the running countdown
-    plat::Ref<plat::GameObject> ICEpackEngage;  ///< "PACK ICE CHALLANGE"
+    int packHit = 0;                             ///< gates passed in this run
+    float timer = 100.f;                         ///< game seconds: the countdown's full length (55 once created)
+    float currentTimer = 0.f;                    ///< the running countdown
+    plat::Ref<plat::GameObject> ICEpackEngage;   ///< "PACK ICE CHALLANGE"
     plat::Ref<plat::Transform> ICEpackTransform; ///< "PACK ICE CHALLANGE SPAWNER": where the pack is placed
-    plat::Ref<plat::Text> timerText;            ///< "TIMER pack text"
-    plat::Ref<plat::Text> packText;             ///< "IP LEVEL text"
+    plat::Ref<plat::Text> timerText;             ///< "TIMER pack text"
+    plat::Ref<plat::Text> packText;              ///< "IP LEVEL text"
     plat::Ref<plat::GameObject> ViewChange;
     plat::Ref<plat::GameObject> ViewChange2;
     plat::Ref<plat::GameObject> StartChallenge;

@@ -98,7 +98,8 @@ void IcebergMaterialDistanceFade::check() {
     Transform* ship = referenceTransform.get();
     Transform* ocean = OceanCollider.get();
     if (!ship || !ocean) {
-        if (!warnedNoShip_) log().warning("IcebergMaterialDistanceFade: no tracked ship or \"OceanCollider\"; no check");
+        if (!warnedNoShip_)
+            log().warning("IcebergMaterialDistanceFade: no tracked ship or \"OceanCollider\"; no check");
         warnedNoShip_ = true;
         return;
     }
@@ -160,7 +161,8 @@ void IcebergMaterialDistanceFade::ProcessIcebergs() {
         Renderable* r = d.renderer.get();
         if (r && r->gameObject().activeSelf() != visible) r->gameObject().setActive(visible);
         if (!visible) continue;
-        const float c = fadeStart == fadeEnd ? 0.f : std::clamp((std::sqrt(d2) - fadeStart) / (fadeEnd - fadeStart), 0.f, 1.f);
+        const float c =
+            fadeStart == fadeEnd ? 0.f : std::clamp((std::sqrt(d2) - fadeStart) / (fadeEnd - fadeStart), 0.f, 1.f);
         const float e = std::clamp(1.f - c, 0.f, 1.f);
         if (r) {
             r->getPropertyBlock(d.block);

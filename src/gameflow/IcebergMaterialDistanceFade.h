@@ -33,20 +33,20 @@ public:
 
     plat::Ref<plat::Transform> referenceTransform;  ///< the ship that is tracked
     plat::Ref<plat::Transform> referenceTransform2; ///< the rescue ship, tracked after the rescue switch
-    float fadeStart = 10.f;     ///< units: icebergs this far and beyond take the second colour
-    float fadeEnd = 5.f;        ///< units: icebergs this near and nearer take the first colour
-    float updateInterval = 10.f; ///< game seconds between checks
+    float fadeStart = 10.f;                         ///< units: icebergs this far and beyond take the second colour
+    float fadeEnd = 5.f;                            ///< units: icebergs this near and nearer take the first colour
+    float updateInterval = 10.f;                    ///< game seconds between checks
     plat::Color settingOneColor;
     plat::Color settingTwoColor;
     plat::Color settingOneColorDAY;
     plat::Color settingTwoColorDAY;
     int baseColorID = 0, metallicID = 0, smoothnessID = 0;
-    bool DN = false; ///< the day look is shown (written by the day/night controller)
+    bool DN = false;                           ///< the day look is shown (written by the day/night controller)
     plat::Ref<plat::Transform> OceanCollider;  ///< "OceanCollider", kept under the ship
     plat::Ref<plat::Transform> StartTransform; ///< where the run started: this object
-    float distance = 0.f;    ///< units from the start at the last check
-    float MaxDistance = 0.f; ///< units: the race distance
-    float RaceTime = 0.f;    ///< game seconds since the first frame
+    float distance = 0.f;                      ///< units from the start at the last check
+    float MaxDistance = 0.f;                   ///< units: the race distance
+    float RaceTime = 0.f;                      ///< game seconds since the first frame
     bool Once = false;
     plat::Ref<plat::GameObject> ScoreCanvas; ///< the score screen, hidden until a run ends
     std::string playerName;

@@ -20,11 +20,12 @@ public:
     plat::Ref<plat::GameObject> SettingMenu;
     bool Box1 = true;
     bool Box2 = true;
-    std::string VideoChannelURL = "https://www.youtube.com/@NorvessaLiner"; ///< the studio's video channel
-    std::string PrivacyURL = "https://norvessa.example.org/privacy";        ///< the privacy page
+    std::string VideoChannelURL = "https://www.youtube.com/@NorvessaLiner";     ///< the studio's video channel
+    std::string PrivacyURL = "https://norvessa.example.org/privacy";            ///< the privacy page
     std::string VideoPageURL = "https://www.youtube.com/@NorvessaLiner/videos"; ///< one video page
 
-    NV_FIELDS(TickBox1, TickBox2, MenuCanvas, HelpMenu, SettingMenu, Box1, Box2, VideoChannelURL, PrivacyURL, VideoPageURL)
+    NV_FIELDS(TickBox1, TickBox2, MenuCanvas, HelpMenu, SettingMenu, Box1, Box2, VideoChannelURL, PrivacyURL,
+              VideoPageURL)
     NV_OPS(YouTube, PrivacyPol, VR, QuitGame, StartVolSim)
 
     /// Opens the studio's video channel.

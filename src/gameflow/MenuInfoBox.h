@@ -13,11 +13,11 @@ class MenuInfoBox : public plat::Component {
 public:
     static constexpr const char* kTypeName = "MenuInfoBox";
 
-    bool IngamePlay = false;                ///< used inside a game scene: the box is left alone at start
-    plat::Ref<plat::GameObject> INFOBOX;    ///< the box, with the states "INFOboxMenu" and "INFOboxMenuIdle"
-    plat::Ref<plat::Text> INFOBOXtext;      ///< the box's text
-    float LoyaltyMiles = 0.f;               ///< the stored total read for the remaining-miles message
-    plat::Ref<plat::GameObject> IOSicon;    ///< hidden at start in the menu
+    bool IngamePlay = false;             ///< used inside a game scene: the box is left alone at start
+    plat::Ref<plat::GameObject> INFOBOX; ///< the box, with the states "INFOboxMenu" and "INFOboxMenuIdle"
+    plat::Ref<plat::Text> INFOBOXtext;   ///< the box's text
+    float LoyaltyMiles = 0.f;            ///< the stored total read for the remaining-miles message
+    plat::Ref<plat::GameObject> IOSicon; ///< hidden at start in the menu
 
     NV_FIELDS(IngamePlay, INFOBOX, INFOBOXtext, LoyaltyMiles, IOSicon)
     NV_OPS(ScoresResetbyUser, LOCKmessageICEchallange)

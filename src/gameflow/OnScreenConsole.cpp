@@ -22,8 +22,7 @@ std::string OnScreenConsole::decorate(const std::string& message, LogKind kind) 
     switch (kind) {
     case LogKind::Error: return "<color=red>[Error]</color> " + message + "\n";
     case LogKind::Exception: return "<color=red>[Exception]</color> " + message + "\n";
-    case LogKind::Warning:
-        return "<size=7><color=yellow>[Warning]</color> " + message + "</size>\n<size=7>\n</size>";
+    case LogKind::Warning: return "<size=7><color=yellow>[Warning]</color> " + message + "</size>\n<size=7>\n</size>";
     case LogKind::Assert:
     case LogKind::Info:
     default: return "<color=white>[Log]</color> " + message + "\n<size=3>\n</size>";

@@ -8,7 +8,7 @@ class RandomXZMove : public plat::Component {
 public:
     static constexpr const char* kTypeName = "RandomXZMove";
 
-    float range = 2.f; ///< units: half-width of the random shift
+    float range = 2.f;                      ///< units: half-width of the random shift
     plat::Ref<plat::GameObject> MassiveIce; ///< the replacement (may be absent)
     bool NoSpawn = false;
     bool Xonly = false;

@@ -42,12 +42,19 @@ void TOPSCORE::RefreshScore() {
     }
     const std::string suffix = keys::difficultySuffix(store);
     const std::string difficulty = suffix == "_HARD" ? " (HARD)" : " (EASY)";
-    static const Section kIce1{"ICEBERG CHALLANGE SCORE  ", keys::FastestTime, false, keys::HighScore1, keys::Winner1,
-                               "Fastest Time", true, "No ICE1 score yet for "};
-    static const Section kIce2{"PACK ICE CHALLANGE SCORE  ", keys::PackIceRecord, true, keys::HighScore2, keys::Winner2,
-                               "Highest Level", false, "No ICE2 score yet for "};
+    static const Section kIce1{
+        "ICEBERG CHALLANGE SCORE  ", keys::FastestTime, false, keys::HighScore1, keys::Winner1, "Fastest Time", true,
+        "No ICE1 score yet for "};
+    static const Section kIce2{"PACK ICE CHALLANGE SCORE  ",
+                               keys::PackIceRecord,
+                               true,
+                               keys::HighScore2,
+                               keys::Winner2,
+                               "Highest Level",
+                               false,
+                               "No ICE2 score yet for "};
     static const Section kMine{"MINE CHALLANGE SCORE  ", keys::FastestTimeMine, false, keys::HighScoreMine,
-                               keys::WinnerMine, "Fastest Time (MINE)", true, "No MINE score yet for "};
+                               keys::WinnerMine,         "Fastest Time (MINE)", true,  "No MINE score yet for "};
     if (ICE1) runSection(kIce1, suffix, difficulty);
     if (ICE2) runSection(kIce2, suffix, difficulty);
     if (MINE) runSection(kMine, suffix, difficulty);

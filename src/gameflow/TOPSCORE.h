@@ -17,10 +17,10 @@ class TOPSCORE : public plat::Component {
 public:
     static constexpr const char* kTypeName = "TOPSCORE";
 
-    bool ICE1 = false;                ///< the board shows the iceberg challenge
-    bool ICE2 = false;                ///< the board shows the ice field challenge
-    bool MINE = false;                ///< the board shows the mine challenge
-    bool EASY = false;                ///< set at each refresh from the difficulty
+    bool ICE1 = false; ///< the board shows the iceberg challenge
+    bool ICE2 = false; ///< the board shows the ice field challenge
+    bool MINE = false; ///< the board shows the mine challenge
+    bool EASY = false; ///< set at each refresh from the difficulty
     bool HARD = false;
     plat::Ref<plat::Text> HEADERtext; ///< the board's header (optional)
     std::string EasyHardcopy;         ///< "EASY" or "HARD", set at each refresh
@@ -54,6 +54,6 @@ private:
     std::optional<float> readScore(const plat::SettingsStore& store, const std::string& key, bool isInt) const;
     void writeBoard(const std::string& text);
 
-    float score = 0.f;          // the last result read at the latest refresh
-    float highScore = 0.f;      // the best read at the latest refresh
+    float score = 0.f;     // the last result read at the latest refresh
+    float highScore = 0.f; // the best read at the latest refresh
 };

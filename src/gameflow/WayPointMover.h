@@ -10,11 +10,11 @@ class WayPointMover : public plat::Component {
 public:
     static constexpr const char* kTypeName = "WayPointMover";
 
-    int startIndex = 0;                                  ///< the waypoint to start on
-    std::vector<plat::Ref<plat::Transform>> points;      ///< the waypoints
+    int startIndex = 0;                                       ///< the waypoint to start on
+    std::vector<plat::Ref<plat::Transform>> points;           ///< the waypoints
     std::vector<plat::Ref<plat::GameObject>> waypointObjects; ///< one panel per waypoint
-    plat::Ref<plat::GameObject> DeckLightsOnOFFbutton;   ///< hidden while resting on waypoint 2 (optional)
-    float moveDuration = 3.f;                            ///< game seconds of one move
+    plat::Ref<plat::GameObject> DeckLightsOnOFFbutton;        ///< hidden while resting on waypoint 2 (optional)
+    float moveDuration = 3.f;                                 ///< game seconds of one move
 
     NV_FIELDS(startIndex, points, waypointObjects, DeckLightsOnOFFbutton, moveDuration)
     NV_OPS(MoveNext, MovePrevious, PingPongNext)

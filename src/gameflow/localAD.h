@@ -23,7 +23,7 @@ public:
     plat::Ref<plat::Text> TextMain;
     std::string text1;
     std::string text2;
-    float MIX = 0.f; ///< the last draw, 1 to 5
+    float MIX = 0.f;                                                        ///< the last draw, 1 to 5
     std::string VideoChannelURL = "https://www.youtube.com/@NorvessaLiner"; ///< the studio's video channel
 
     NV_FIELDS(MainADimage, Sprite1, Sprite2, TextMain, text1, text2, MIX, VideoChannelURL)

@@ -60,7 +60,8 @@ void AvoidanceBehavior::climb(Transform& self, Transform& holder, float dt) {
 
     float nearest = std::numeric_limits<float>::infinity();
     for (const auto& p : AvoidancePoints)
-        if (const Transform* point = p.get()) nearest = std::min(nearest, plat::distance(self.position(), point->position()));
+        if (const Transform* point = p.get())
+            nearest = std::min(nearest, plat::distance(self.position(), point->position()));
     if (nearest < kPointReach) holder.translate(kUp * ((0.5f - 0.4f * clamp01(nearest / 0.8f)) * dt), Space::World);
 
     if (y < floor) {

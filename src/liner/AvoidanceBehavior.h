@@ -14,13 +14,13 @@ public:
     plat::Ref<plat::GameObject> MainHolder; ///< the object moved (this object or one above it)
     /// Below this distance from the target, in world units, the holder is pushed away.
     float safeDistance = 10.f;
-    float maxSpeed = 25.f;         ///< push-away speed at zero distance, world units per second
-    float approachDistance = 35.f; ///< beyond this distance the holder is pulled closer, world units
-    float distance = 0.f;          ///< from this object to the target at the start of the step, world units
+    float maxSpeed = 25.f;                ///< push-away speed at zero distance, world units per second
+    float approachDistance = 35.f;        ///< beyond this distance the holder is pulled closer, world units
+    float distance = 0.f;                 ///< from this object to the target at the start of the step, world units
     plat::Ref<plat::Transform> T;         ///< this object's transform
     plat::Ref<plat::Transform> DetectorT; ///< the liner's water-line detector, when the scene has one
     std::vector<plat::Ref<plat::Transform>> AvoidancePoints; ///< points near which the holder climbs
-    bool CathSettings = false;     ///< the rig follows the rescue ship's detector
+    bool CathSettings = false;                               ///< the rig follows the rescue ship's detector
 
     NV_FIELDS(target, MainHolder, safeDistance, maxSpeed, approachDistance, distance, T, DetectorT, AvoidancePoints,
               CathSettings)

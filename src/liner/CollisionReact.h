@@ -13,10 +13,10 @@ class CollisionReact : public plat::Component {
 public:
     static constexpr const char* kTypeName = "CollisionReact";
 
-    float pushForce = 5.f;   ///< units per second: the push away from the bow
-    float rotateSpeed = 10.f; ///< progress per second of the turn toward the bow
-    float returnDelay = 5.f; ///< game seconds after the hit before the pitch returns
-    float returnSpeed = 2.f; ///< rate of the pitch return
+    float pushForce = 5.f;         ///< units per second: the push away from the bow
+    float rotateSpeed = 10.f;      ///< progress per second of the turn toward the bow
+    float returnDelay = 5.f;       ///< game seconds after the hit before the pitch returns
+    float returnSpeed = 2.f;       ///< rate of the pitch return
     plat::Vec3 originalEuler{0.f}; ///< degrees: the start rotation (only the pitch is used)
     bool returning = false;
     float returnTimer = 0.f;
@@ -24,7 +24,7 @@ public:
     bool Once = false;
     plat::Ref<plat::Collider> myCollider;
     plat::Ref<plat::GameObject> PackIceEffect; ///< template copied at the hit
-    float RotateAmount = 0.f; ///< progress at which the turn ends; 0: no turn
+    float RotateAmount = 0.f;                  ///< progress at which the turn ends; 0: no turn
     bool SINKship = false;
     plat::Ref<plat::GameObject> SINKcontrol; ///< "Norvessa3", found at a sinking hit
     plat::Ref<plat::GameObject> UnderIce;    ///< template of the ice under the floe (optional)

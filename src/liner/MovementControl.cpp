@@ -73,7 +73,8 @@ void MovementControl::decay(Transform& self, float dt) {
         power -= 0.1f;
         // In free-fly mode the rig levels out toward the camera's heading as it slows.
         if (FreeFly && CamTrans)
-            self.setRotation(nlerp(self.rotation(), quatFromEuler({0.f, CamTrans->eulerAngles().y, 0.f}), dt * power / 25.f));
+            self.setRotation(
+                nlerp(self.rotation(), quatFromEuler({0.f, CamTrans->eulerAngles().y, 0.f}), dt * power / 25.f));
     }
 }
 

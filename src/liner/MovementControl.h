@@ -13,16 +13,16 @@ class MovementControl : public plat::Component {
 public:
     static constexpr const char* kTypeName = "MovementControl";
 
-    float powermin = 5.f;  ///< lowest start power
-    float powermax = 5.f;  ///< highest start power
-    float power = 0.f;     ///< thrust value; decays each step
-    float speed = 0.f;     ///< force factor, added to the two below
-    float EXspeed1 = 0.f;  ///< force factor from the scene
-    float EXspeed2 = 0.f;  ///< force factor while the boost is held
-    bool Speedup = false;  ///< the boost is held
-    plat::Ref<plat::Rigidbody> Rig;       ///< the body that receives the free-fly force
-    plat::Ref<plat::Transform> CamTrans;  ///< the viewer's camera
-    bool FreeFly = false;  ///< free-fly mode is on
+    float powermin = 5.f;                   ///< lowest start power
+    float powermax = 5.f;                   ///< highest start power
+    float power = 0.f;                      ///< thrust value; decays each step
+    float speed = 0.f;                      ///< force factor, added to the two below
+    float EXspeed1 = 0.f;                   ///< force factor from the scene
+    float EXspeed2 = 0.f;                   ///< force factor while the boost is held
+    bool Speedup = false;                   ///< the boost is held
+    plat::Ref<plat::Rigidbody> Rig;         ///< the body that receives the free-fly force
+    plat::Ref<plat::Transform> CamTrans;    ///< the viewer's camera
+    bool FreeFly = false;                   ///< free-fly mode is on
     plat::Ref<plat::GameObject> Glow;       ///< hint shown when free-fly mode starts
     plat::Ref<plat::GameObject> GreenArrow; ///< hint shown for 12 s when free-fly mode starts
     plat::Ref<plat::Animator> CanvasObj;    ///< plays "SitPos" when free-fly mode starts

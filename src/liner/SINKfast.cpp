@@ -3,10 +3,10 @@
 
 #include "gameflow/SceneNames.h"
 #include "liner/SinkStages.h"
-#include "platform/Handles.h"
 #include "platform/Audio.h"
 #include "platform/AudioClip.h"
 #include "platform/GameObject.h"
+#include "platform/Handles.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 

@@ -3,11 +3,11 @@
 
 #include "gameflow/SceneNames.h"
 #include "liner/SinkStages.h"
-#include "platform/Handles.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/AudioClip.h"
 #include "platform/GameObject.h"
+#include "platform/Handles.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "world/DayNight.h"

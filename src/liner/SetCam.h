@@ -7,9 +7,9 @@ class SetCam : public plat::Component {
 public:
     static constexpr const char* kTypeName = "SetCam";
 
-    bool Once = true;                           ///< the trigger has not acted yet
-    plat::Ref<plat::GameObject> ViewControls;   ///< holder of the view controller
-    plat::Ref<plat::GameObject> PlungeButton;   ///< the plunge-view button, hidden when the trigger acts
+    bool Once = true;                         ///< the trigger has not acted yet
+    plat::Ref<plat::GameObject> ViewControls; ///< holder of the view controller
+    plat::Ref<plat::GameObject> PlungeButton; ///< the plunge-view button, hidden when the trigger acts
 
     NV_FIELDS(Once, ViewControls, PlungeButton)
 

@@ -12,16 +12,16 @@ class SmoothRotator : public plat::Component {
 public:
     static constexpr const char* kTypeName = "SmoothRotator";
 
-    float maxSpeed = 10.f;     ///< target turning speed, degrees per second
-    float acceleration = 2.f;  ///< change of the turning speed, degrees per second per second
-    float currentSpeed = 0.f;  ///< degrees per second
-    int Setting = 0;           ///< current speed preset, 1 to 6
+    float maxSpeed = 10.f;    ///< target turning speed, degrees per second
+    float acceleration = 2.f; ///< change of the turning speed, degrees per second per second
+    float currentSpeed = 0.f; ///< degrees per second
+    int Setting = 0;          ///< current speed preset, 1 to 6
     plat::Ref<plat::GameObject> NoMove;
     plat::Ref<plat::GameObject> SlowLeft;
     plat::Ref<plat::GameObject> FastLeft;
     plat::Ref<plat::GameObject> SlowRight;
     plat::Ref<plat::GameObject> FastRight;
-    bool TIMES2 = false;       ///< the time boost is off (normal speed, label "X1")
+    bool TIMES2 = false;         ///< the time boost is off (normal speed, label "X1")
     plat::Ref<plat::Text> Xtime; ///< the time-boost label, looked up at each press
 
     NV_FIELDS(maxSpeed, acceleration, currentSpeed, Setting, NoMove, SlowLeft, FastLeft, SlowRight, FastRight, TIMES2,

@@ -106,7 +106,8 @@ void ViewControls::findRigs() {
     }
     StartCam = find("StartCamHolder");
     if (!DeckCamMain || !FreeRoamCam || !DeckCamMainCanvas || !FreeRoamCamCanvas || !CaptainCabLOWres)
-        log().warning("ViewControls: a camera rig, its canvas or the low-detail cabin is missing; those views are skipped");
+        log().warning(
+            "ViewControls: a camera rig, its canvas or the low-detail cabin is missing; those views are skipped");
 }
 
 // ---- the start camera --------------------------------------------------------------------------------------

@@ -49,14 +49,12 @@ public:
     plat::Ref<plat::Button> ChangeSetViewButton;   ///< "ViewChangeSetCam"
     plat::Ref<plat::Button> ChangeActViewButton;   ///< "ViewChangeActionBut"
 
-    NV_FIELDS(
-        DeckCamMain, DeckCamMainCanvas, FreeRoamCam, FreeRoamCamCanvas, OnDecCAM, RotateCAM, Ani, AniActionCam, CapOn,
-        Views, canvas, TouchController, CathSettings, CaptainCab, CaptainCabLOWres, ActionCam, ActionCanvas, StartCam,
-        CAPviewButton, SETposCAM, SETposCAMCanvas, ACopt, ACoptName, ChanceViewRotate, ChanceViewAction, ChanceViewCap,
-        BridgeButton, ChancePlunge, ChangeSetViewButton, ChangeActViewButton)
-    NV_OPS(
-        ChangeCamViews, ChangeCaptainsView, ChangeActionCam, ChangeActionCamSET1, ExitActionCam, GoToRotateCam,
-        TOPdownView, ExitSetCam, StartCamEnable, WaitGoMainCAM)
+    NV_FIELDS(DeckCamMain, DeckCamMainCanvas, FreeRoamCam, FreeRoamCamCanvas, OnDecCAM, RotateCAM, Ani, AniActionCam,
+              CapOn, Views, canvas, TouchController, CathSettings, CaptainCab, CaptainCabLOWres, ActionCam,
+              ActionCanvas, StartCam, CAPviewButton, SETposCAM, SETposCAMCanvas, ACopt, ACoptName, ChanceViewRotate,
+              ChanceViewAction, ChanceViewCap, BridgeButton, ChancePlunge, ChangeSetViewButton, ChangeActViewButton)
+    NV_OPS(ChangeCamViews, ChangeCaptainsView, ChangeActionCam, ChangeActionCamSET1, ExitActionCam, GoToRotateCam,
+           TOPdownView, ExitSetCam, StartCamEnable, WaitGoMainCAM)
 
     /// Toggles between the deck view and the free-roam view.
     void ChangeCamViews();

@@ -16,13 +16,13 @@ public:
     static constexpr const char* kTypeName = "CROUDTriggers";
 
     std::vector<plat::Ref<plat::GameObject>> CROWDS; ///< the crowd groups it releases
-    float minDeployDelay = 0.f;                       ///< bounds of the wait before each release, game seconds
+    float minDeployDelay = 0.f;                      ///< bounds of the wait before each release, game seconds
     float maxDeployDelay = 0.f;
-    float Sinktime = 0.f;                             ///< the urgency read at the sea contact
-    float Soundlevel = 0.f;                           ///< volume of the crowd sound
+    float Sinktime = 0.f;   ///< the urgency read at the sea contact
+    float Soundlevel = 0.f; ///< volume of the crowd sound
     std::vector<std::shared_ptr<plat::AudioClip>> playsound;
-    plat::Ref<plat::Transform> AudioOrigin;           ///< where the sound plays (the trigger itself when unset)
-    bool AutoFindOrigin = false;                      ///< take AudioOrigin from "CHATTERpoints"
+    plat::Ref<plat::Transform> AudioOrigin; ///< where the sound plays (the trigger itself when unset)
+    bool AutoFindOrigin = false;            ///< take AudioOrigin from "CHATTERpoints"
 
     NV_FIELDS(CROWDS, minDeployDelay, maxDeployDelay, Sinktime, Soundlevel, playsound, AudioOrigin, AutoFindOrigin)
 

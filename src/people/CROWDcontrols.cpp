@@ -28,7 +28,8 @@ void CROWDcontrols::onStart() {
 
 void CROWDcontrols::ShufflePassengers(Objects& list) {
     const int n = static_cast<int>(list.size());
-    for (int i = 0; i < n; ++i) std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(random().range(i, n))]);
+    for (int i = 0; i < n; ++i)
+        std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(random().range(i, n))]);
 }
 
 void CROWDcontrols::EnableAllPassengers() { show(Passengers, true); }

@@ -15,9 +15,9 @@ public:
     float FirstDelay = 0.f;          ///< game seconds before the first release of a wave
     float minDelay = 0.f;            ///< the wait before each release is U(minDelay, 2.6 x maxDelay) seconds
     float maxDelay = 0.f;
-    Objects Passengers;              ///< walker roots; shuffled in place before the first frame
-    bool Clone = false;              ///< prepare a second wave of copies
-    float cloneDelay = 60.f;         ///< game seconds from the first frame to the second wave
+    Objects Passengers;                      ///< walker roots; shuffled in place before the first frame
+    bool Clone = false;                      ///< prepare a second wave of copies
+    float cloneDelay = 60.f;                 ///< game seconds from the first frame to the second wave
     plat::Ref<plat::GameObject> SINKcontrol; ///< the liner root "Norvessa3", whose sinking flag decides the second wave
 
     NV_FIELDS(enableAllInstantly, FirstDelay, minDelay, maxDelay, Passengers, Clone, cloneDelay, SINKcontrol)

@@ -8,9 +8,9 @@ class MANcontrol : public plat::Component {
 public:
     static constexpr const char* kTypeName = "MANcontrol";
 
-    plat::Ref<plat::Transform> MainMAN;          ///< the walker's root
-    plat::Ref<plat::Transform> MAINmanArmature;  ///< the nearest "Armature" at or above this collider
-    plat::Ref<plat::Transform> ship;             ///< the holder the walker and its bag are parented to
+    plat::Ref<plat::Transform> MainMAN;         ///< the walker's root
+    plat::Ref<plat::Transform> MAINmanArmature; ///< the nearest "Armature" at or above this collider
+    plat::Ref<plat::Transform> ship;            ///< the holder the walker and its bag are parented to
     bool hasbag = false;
     plat::Ref<plat::GameObject> Bag;
 

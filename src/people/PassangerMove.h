@@ -26,50 +26,50 @@ public:
 
     Point waypointParent; ///< the liner root "Norvessa3"; route positions are kept in its space
     Point waypoint3, waypoint4, waypoint5, waypoint6, waypoint7, waypoint8, waypoint9, waypoint10;
-    float moveSpeed = 2.f;            ///< base of the drawn point speeds and speed of the final points
+    float moveSpeed = 2.f;             ///< base of the drawn point speeds and speed of the final points
     std::vector<float> waypointSpeeds; ///< target speed at each route point, world units per second
-    float maxSpeed = 0.5f;            ///< upper bound of the walking speed, world units per second
-    bool DontMove = false;            ///< the walk is over (or cannot go on): the frame loop stands still
-    float curveTightness = 0.5f;      ///< 0..1, shapes the knot spacing of the route curve
-    float rotationLerpSpeed = 5.f;    ///< facing turn rate, fraction of the remaining turn per second
-    float speedLerpSpeed = 3.f;       ///< rate at which the speed follows the target speed, per second
+    float maxSpeed = 0.5f;             ///< upper bound of the walking speed, world units per second
+    bool DontMove = false;             ///< the walk is over (or cannot go on): the frame loop stands still
+    float curveTightness = 0.5f;       ///< 0..1, shapes the knot spacing of the route curve
+    float rotationLerpSpeed = 5.f;     ///< facing turn rate, fraction of the remaining turn per second
+    float speedLerpSpeed = 3.f;        ///< rate at which the speed follows the target speed, per second
     bool skipFirstTwoWaypoints = false;
-    bool endAtWaypoint10 = false;     ///< stop at waypoint10; no final targets
-    int waitCompleteState = 0;        ///< animation state shown when a wait at waypoint4 begins
+    bool endAtWaypoint10 = false; ///< stop at waypoint10; no final targets
+    int waitCompleteState = 0;    ///< animation state shown when a wait at waypoint4 begins
     bool WaitATWaypoint3 = false, WaitATWaypoint4 = false;
-    float waitAtWaypoint5 = 3.f;      ///< length of the one wait of the walk, game seconds
+    float waitAtWaypoint5 = 3.f; ///< length of the one wait of the walk, game seconds
     bool WaitATWaypoint6 = false;
-    float currentSpeed = 0.f;         ///< world units per second along the route
+    float currentSpeed = 0.f; ///< world units per second along the route
     plat::Ref<plat::Animator> animator;
     std::string waypointParam = "StatusMode"; ///< the animator's integer that selects the figure's animation
     std::vector<int> waypointAnimationStates{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    int sampleCount = 100;            ///< samples of the arc-length table (at least 2 are used)
-    Point MAINman;                    ///< the walker's own root
+    int sampleCount = 100; ///< samples of the arc-length table (at least 2 are used)
+    Point MAINman;         ///< the walker's own root
     bool inFinalSequence = false;
     int finalAnimationState = 1;
-    float finalSlowdownSpeed = 0.1f;  ///< rate at which the speed eases to 0 in the final sequence, per second
+    float finalSlowdownSpeed = 0.1f; ///< rate at which the speed eases to 0 in the final sequence, per second
     std::string finalGatherTag = "gather";
     std::string finalDoorTag = "Doors";
-    float speedRandomRange = 0.02f;   ///< bound of the random speed offset, world units per second
-    float speedRandomLerp = 1.5f;     ///< rate at which the offset follows its target, per second
-    bool DontDesable = false;         ///< stays switched on after the end
-    bool CustomDoor = false;          ///< start (and end) at CustomdoorStart and CustomgatherStart
+    float speedRandomRange = 0.02f; ///< bound of the random speed offset, world units per second
+    float speedRandomLerp = 1.5f;   ///< rate at which the offset follows its target, per second
+    bool DontDesable = false;       ///< stays switched on after the end
+    bool CustomDoor = false;        ///< start (and end) at CustomdoorStart and CustomgatherStart
     Point CustomdoorStart, CustomgatherStart;
     bool startAtRandomWaypoint = false;
     bool keepForwardDirection = true;
     bool useRagdoll = false;
     plat::Ref<plat::GameObject> ragdollTemplate;
-    float sinktime = 0.f;             ///< urgency added to every target speed, world units per second
+    float sinktime = 0.f; ///< urgency added to every target speed, world units per second
     std::vector<std::shared_ptr<plat::AudioClip>> RandomChattersound;
 
-    NV_FIELDS(waypointParent, waypoint3, waypoint4, waypoint5, waypoint6, waypoint7, waypoint8, waypoint9,
-              waypoint10, moveSpeed, waypointSpeeds, maxSpeed, DontMove, curveTightness, rotationLerpSpeed,
-              speedLerpSpeed, skipFirstTwoWaypoints, endAtWaypoint10, waitCompleteState, WaitATWaypoint3,
-              WaitATWaypoint4, waitAtWaypoint5, WaitATWaypoint6, currentSpeed, animator, waypointParam,
-              waypointAnimationStates, sampleCount, MAINman, inFinalSequence, finalAnimationState,
-              finalSlowdownSpeed, finalGatherTag, finalDoorTag, speedRandomRange, speedRandomLerp, DontDesable,
-              CustomDoor, CustomdoorStart, CustomgatherStart, startAtRandomWaypoint, keepForwardDirection,
-              useRagdoll, ragdollTemplate, sinktime, RandomChattersound)
+    NV_FIELDS(waypointParent, waypoint3, waypoint4, waypoint5, waypoint6, waypoint7, waypoint8, waypoint9, waypoint10,
+              moveSpeed, waypointSpeeds, maxSpeed, DontMove, curveTightness, rotationLerpSpeed, speedLerpSpeed,
+              skipFirstTwoWaypoints, endAtWaypoint10, waitCompleteState, WaitATWaypoint3, WaitATWaypoint4,
+              waitAtWaypoint5, WaitATWaypoint6, currentSpeed, animator, waypointParam, waypointAnimationStates,
+              sampleCount, MAINman, inFinalSequence, finalAnimationState, finalSlowdownSpeed, finalGatherTag,
+              finalDoorTag, speedRandomRange, speedRandomLerp, DontDesable, CustomDoor, CustomdoorStart,
+              CustomgatherStart, startAtRandomWaypoint, keepForwardDirection, useRagdoll, ragdollTemplate, sinktime,
+              RandomChattersound)
     NV_OPS(DiableScript, Waitasec, SpawnRagdoll, FinalSequence)
 
     // ---- route ------------------------------------------------------------------------------------------

@@ -35,8 +35,8 @@ void PassangerMove::checkWaypointEvents(Vec3 at, const LinerFrame& frame, float 
         if (Transform* point = waitPoint()) {
             // Private points ride on the liner root, whose matrix is already at hand.
             const Transform* root = waypointParent.get();
-            const Vec3 where = point->parent() == root ? Vec3(frame.toWorld * Vec4(point->localPosition(), 1.f))
-                                                       : point->position();
+            const Vec3 where =
+                point->parent() == root ? Vec3(frame.toWorld * Vec4(point->localPosition(), 1.f)) : point->position();
             if (distance(at, where) <= 0.0015f) {
                 startWait(point);
                 return;
@@ -112,7 +112,8 @@ void PassangerMove::endOfWalk(float dt) {
         DontMove = true;
         currentSpeed = 0.f;
         if (Transform* last = waypoint10.get())
-            transform().setRotation(route::yawOnly(slerp(transform().rotation(), last->rotation(), dt * rotationLerpSpeed)));
+            transform().setRotation(
+                route::yawOnly(slerp(transform().rotation(), last->rotation(), dt * rotationLerpSpeed)));
         startCleanup();
         if (useRagdoll && ragdollTemplate && !ragdollScheduled_) {
             ragdollScheduled_ = true;

@@ -77,8 +77,8 @@ std::vector<LegKnots> legKnots(const std::vector<Vec3>& points, float tightness)
     const int m = static_cast<int>(points.size());
     std::vector<LegKnots> out(points.size());
     for (int k = 0; k < m; ++k)
-        out[static_cast<std::size_t>(k)] = knotsOf(pointOf(points, k - 1), pointOf(points, k),
-                                                   pointOf(points, k + 1), pointOf(points, k + 2), alpha);
+        out[static_cast<std::size_t>(k)] =
+            knotsOf(pointOf(points, k - 1), pointOf(points, k), pointOf(points, k + 1), pointOf(points, k + 2), alpha);
     return out;
 }
 

@@ -24,7 +24,8 @@ namespace {
 
 Transform* blastPoint(const Component& c) {
     GameObject* o = c.find("FINALblastPoint");
-    if (!o) c.log().warning(c.typeName() + " on " + c.gameObject().name() + ": no FINALblastPoint; it keeps its rotation");
+    if (!o)
+        c.log().warning(c.typeName() + " on " + c.gameObject().name() + ": no FINALblastPoint; it keeps its rotation");
     return o ? &o->transform() : nullptr;
 }
 

@@ -14,7 +14,8 @@ using namespace plat;
 void ExplosControl::onStart() {
     GameObject* viewer = find("PLAYERcontroler");
     if (!viewer) {
-        log().warning("ExplosControl on " + gameObject().name() + ": no PLAYERcontroler in the scene; the blast stays silent");
+        log().warning("ExplosControl on " + gameObject().name() +
+                      ": no PLAYERcontroler in the scene; the blast stays silent");
         return;
     }
     Player = &viewer->transform();

@@ -14,7 +14,8 @@ void FacePlayer::onCreate() {
         float dz = Player->position().z - transform().position().z;
         if (dz != 0.f) transform().setRotation(lookRotation(Vec3(0.f, 0.f, dz), kUp));
     } else {
-        log().warning("FacePlayer on " + gameObject().name() + ": no PLAYERcontroler in the scene; it keeps its rotation");
+        log().warning("FacePlayer on " + gameObject().name() +
+                      ": no PLAYERcontroler in the scene; it keeps its rotation");
     }
     destroyObject(kLifetime);
 }

@@ -95,7 +95,7 @@ void LavaBall::onSea(const Contact& contact) {
 
 Sequence LavaBall::Shrink() {
     static constexpr float divisors[] = {1.05f, 1.1f, 1.15f, 1.2f, 1.25f, 1.3f, 1.35f, 1.4f,
-                                         1.45f, 1.5f, 1.6f, 1.7f, 1.9f, 2.1f, 3.0f};
+                                         1.45f, 1.5f, 1.6f,  1.7f, 1.9f,  2.1f, 3.0f};
     for (float d : divisors) {
         transform().setLocalScale(transform().localScale() / d);
         co_await Wait{random().range(0.f, 0.02f)};

@@ -46,8 +46,8 @@ public:
     plat::Ref<plat::Transform> T;
     plat::Ref<plat::Rigidbody> RD;
 
-    NV_FIELDS(noSplat, HugeChunk, LavaSplatwater, Vel, Velang, Smoke1, Smoke2, Smoke3, TravleChuncks, GroundGoo,
-              Once, SpawnRocks, GroundHits, RockCrack, Once2, Dis, SpawnPoint, T, RD)
+    NV_FIELDS(noSplat, HugeChunk, LavaSplatwater, Vel, Velang, Smoke1, Smoke2, Smoke3, TravleChuncks, GroundGoo, Once,
+              SpawnRocks, GroundHits, RockCrack, Once2, Dis, SpawnPoint, T, RD)
     NV_OPS(GetV0, GetV1, GetV2, DisableCollider)
 
     void GetV0();

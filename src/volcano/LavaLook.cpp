@@ -9,7 +9,9 @@ using namespace plat;
 void LavaLook::onStart() {
     T = &transform();
     if (GameObject* viewer = find("PLAYERcontroler")) Player = &viewer->transform();
-    else log().warning("LavaLook on " + gameObject().name() + ": no PLAYERcontroler in the scene; it keeps its rotation");
+    else
+        log().warning("LavaLook on " + gameObject().name() +
+                      ": no PLAYERcontroler in the scene; it keeps its rotation");
 }
 
 void LavaLook::onPhysicsStep() {

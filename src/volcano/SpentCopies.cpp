@@ -17,7 +17,8 @@ bool onlyOneShotParticles(const GameObject& o, double& longest, int& systems) {
         const auto* ps = dynamic_cast<const ParticleSystem*>(c.get());
         if (!ps || ps->looping) return false;
         ++systems;
-        longest = std::max(longest, double(ps->duration) + double(std::max(ps->startLifetime.min, ps->startLifetime.max)));
+        longest =
+            std::max(longest, double(ps->duration) + double(std::max(ps->startLifetime.min, ps->startLifetime.max)));
     }
     for (const GameObject* child : o.children())
         if (!onlyOneShotParticles(*child, longest, systems)) return false;

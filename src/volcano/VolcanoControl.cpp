@@ -435,4 +435,3 @@ void Self::PowerDown() {
 
 void Self::StopCheck() { cceck = false; }
 void Self::Level1() { spawn(LEVEL1, "LEVEL1", In, "In"); }
-

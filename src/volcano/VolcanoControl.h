@@ -155,24 +155,22 @@ public:
     float MINt = 0.f;
     float MAXt = 0.f;
 
-    NV_FIELDS(
-        IOS, GlowLow, GlowLowBright, LavaFlowPool1, LavaFlowMain1, LavaFlowMain2, LavaFlow2, LavaFlow3, LavaFlow4,
-        VentLevel1, VentLevel2, VentLevel3, VentLevel4, SmokeCrator1, SmokeCratorVent, SmokePuffSmolder,
-        SmokePuffstart, SmokePuffs, SmokePuffsEnd, LEVEL1, LEVEL2, LEVEL3, LEVEL3op1, LEVEL4, LEVEL4op1, LEVEL5,
-        LEVEL6, LEVEL7, LEVEL8, LEVEL9, LEVEL10, LEVEL5op1, LEVEL6op1, LEVEL7op1, LEVEL8op1, LEVEL9op1, LAVALFINAL,
-        ShockWave, MassSplatter, MassSplatter1, LevelAfteExp, LevelAfteExp2, InConst, In, Out, Outfar, H1, H2, H3,
-        H4, FinalBlastPoint, Fillbar, LavaLight, Llight, LensFlares, Volight, Smoke5vol, SmokeEf, PSblack,
-        PSblackL, PSblackHuge, PSred, PSvent1, PSvent2, Lightning1, Lightning2, Lightning3, Lightning4, Shockwave,
-        Delayer, timer, Fp, Div1, Div2, intens, color, powerup, Auto, DNight, OnceEX, OncePool, Poolcount, Fade,
-        counts, counts2, Particalcont, flow, Thunder, SoundLevel, AutoGlow, Closest, ContainerShip, Player, Hooter,
-        dfp, REDglow, Redon, TR, cceck, LC, PytoMSP, PyroMain, SPyro, Oppt, LaverEcoSplat, LAVAvid, VV, scaleValue,
-        BPoint, maxDelayer, lastStep, fillAmount, lensFlareTransform, mainCamera, mountainLayer, fadeSpeed,
-        currentIntensity, targetIntensity, SF, MINt, MAXt)
-    NV_OPS(
-        DelayStart, AutoOnOff, DelayerADD, DelayerADD2, PowerUp, PowerDown, StopCheck, Level1, ParticleStart,
-        ParticleStart1, ParticleStart2, Level5delay, Level6delay, Level7delay, Level8delay, Level9delay,
-        Level10delay, LightningStart1, LightningStart2, LightningStart3, LightningStart4, FinalBlast, Splatters,
-        ZeroDelay, ZeroPryro, SpawnPryroHuge, ResetPyro, Finaldelay)
+    NV_FIELDS(IOS, GlowLow, GlowLowBright, LavaFlowPool1, LavaFlowMain1, LavaFlowMain2, LavaFlow2, LavaFlow3, LavaFlow4,
+              VentLevel1, VentLevel2, VentLevel3, VentLevel4, SmokeCrator1, SmokeCratorVent, SmokePuffSmolder,
+              SmokePuffstart, SmokePuffs, SmokePuffsEnd, LEVEL1, LEVEL2, LEVEL3, LEVEL3op1, LEVEL4, LEVEL4op1, LEVEL5,
+              LEVEL6, LEVEL7, LEVEL8, LEVEL9, LEVEL10, LEVEL5op1, LEVEL6op1, LEVEL7op1, LEVEL8op1, LEVEL9op1,
+              LAVALFINAL, ShockWave, MassSplatter, MassSplatter1, LevelAfteExp, LevelAfteExp2, InConst, In, Out, Outfar,
+              H1, H2, H3, H4, FinalBlastPoint, Fillbar, LavaLight, Llight, LensFlares, Volight, Smoke5vol, SmokeEf,
+              PSblack, PSblackL, PSblackHuge, PSred, PSvent1, PSvent2, Lightning1, Lightning2, Lightning3, Lightning4,
+              Shockwave, Delayer, timer, Fp, Div1, Div2, intens, color, powerup, Auto, DNight, OnceEX, OncePool,
+              Poolcount, Fade, counts, counts2, Particalcont, flow, Thunder, SoundLevel, AutoGlow, Closest,
+              ContainerShip, Player, Hooter, dfp, REDglow, Redon, TR, cceck, LC, PytoMSP, PyroMain, SPyro, Oppt,
+              LaverEcoSplat, LAVAvid, VV, scaleValue, BPoint, maxDelayer, lastStep, fillAmount, lensFlareTransform,
+              mainCamera, mountainLayer, fadeSpeed, currentIntensity, targetIntensity, SF, MINt, MAXt)
+    NV_OPS(DelayStart, AutoOnOff, DelayerADD, DelayerADD2, PowerUp, PowerDown, StopCheck, Level1, ParticleStart,
+           ParticleStart1, ParticleStart2, Level5delay, Level6delay, Level7delay, Level8delay, Level9delay,
+           Level10delay, LightningStart1, LightningStart2, LightningStart3, LightningStart4, FinalBlast, Splatters,
+           ZeroDelay, ZeroPryro, SpawnPryroHuge, ResetPyro, Finaldelay)
 
     /// The band a released pressure falls in: 0 to 11, kBlastBand above 695, kQuietBand between 0 and 2.
     static int bandOf(float released);

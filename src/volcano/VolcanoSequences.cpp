@@ -44,7 +44,8 @@ void Self::emit(const Ref<ParticleSystem>& system, std::string_view name, int co
         ps->emit(count);
         return;
     }
-    warnOnce("emitter " + std::string(name), "VolcanoControl: no particle system " + std::string(name) + " set; it stays quiet");
+    warnOnce("emitter " + std::string(name),
+             "VolcanoControl: no particle system " + std::string(name) + " set; it stays quiet");
 }
 
 void Self::flash(float a, float b, float cap) { intens = std::min(intens + random().range(a, b), cap); }

@@ -1,6 +1,8 @@
 // The volcano scene: the component classes of this folder, by name, for the scene loader.
 #include "volcano/VolcanoTypes.h"
 
+#include "platform/Components.h"
+#include "platform/Reflection.h"
 #include "volcano/CheckDirection.h"
 #include "volcano/DirectionRotation.h"
 #include "volcano/ExplosControl.h"
@@ -14,8 +16,6 @@
 #include "volcano/LavaFlowSlow.h"
 #include "volcano/LavaKiller.h"
 #include "volcano/LavaLook.h"
-#include "platform/Components.h"
-#include "platform/Reflection.h"
 #include "volcano/LensFlare.h"
 #include "volcano/MountainDecalSpawner.h"
 #include "volcano/ParticalTrigger.h"

@@ -12,11 +12,11 @@ class BlastForce : public plat::Component {
 public:
     static constexpr const char* kTypeName = "BlastForce";
 
-    float speed = 0.f;       ///< force scale
-    plat::Vec3 move{0.f};    ///< the force direction drawn at start (sideways, up, 0)
-    bool WideAngle = false;  ///< sideways lean from -180 to 179 instead of -45 to 44
-    bool Constant = false;   ///< the push lasts while set
-    bool SameSpeed = false;  ///< not read
+    float speed = 0.f;      ///< force scale
+    plat::Vec3 move{0.f};   ///< the force direction drawn at start (sideways, up, 0)
+    bool WideAngle = false; ///< sideways lean from -180 to 179 instead of -45 to 44
+    bool Constant = false;  ///< the push lasts while set
+    bool SameSpeed = false; ///< not read
 
     NV_FIELDS(speed, move, WideAngle, Constant, SameSpeed)
     NV_OPS(StopForce)

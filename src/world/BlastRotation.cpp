@@ -12,7 +12,7 @@ using namespace plat;
 namespace {
 // Blast spins reach about 1100 rad/s per axis; bodies are capped lower unless told.
 constexpr float kFastestSpin = 2000.f;
-}
+} // namespace
 
 void BlastRotation::onStart() {
     if (!RB) RB = gameObject().getComponent<Rigidbody>();

@@ -15,7 +15,7 @@ public:
     static constexpr const char* kTypeName = "FadeSpriteIN";
 
     std::vector<plat::Ref<plat::SpriteRenderer>> Scrapes; ///< what fades; its own sprite when empty
-    float fadeDuration = 3.f;                            ///< game seconds of the fade
+    float fadeDuration = 3.f;                             ///< game seconds of the fade
 
     NV_FIELDS(Scrapes, fadeDuration)
 

@@ -8,8 +8,8 @@ class ParentOther : public plat::Component {
 public:
     static constexpr const char* kTypeName = "ParentOther";
 
-    plat::Ref<plat::Transform> Point1;  ///< taken as a child
-    plat::Ref<plat::Transform> Point2;  ///< taken as a child
+    plat::Ref<plat::Transform> Point1;   ///< taken as a child
+    plat::Ref<plat::Transform> Point2;   ///< taken as a child
     plat::Ref<plat::GameObject> Object2; ///< removed after 20 s
 
     NV_FIELDS(Point1, Point2, Object2)

@@ -17,9 +17,9 @@ class PlaySoundAmount : public plat::Component {
 public:
     static constexpr const char* kTypeName = "PlaySoundAmount";
 
-    int RepeatAmount = 0;     ///< plays in all (at least one)
-    float Soundlevel = 0.f;   ///< play volume; 0 once the last fade-out ends
-    float Delaytime = 0.f;    ///< game seconds between the starts of two plays
+    int RepeatAmount = 0;   ///< plays in all (at least one)
+    float Soundlevel = 0.f; ///< play volume; 0 once the last fade-out ends
+    float Delaytime = 0.f;  ///< game seconds between the starts of two plays
     std::vector<std::shared_ptr<plat::AudioClip>> SoundClip;
     plat::RolloffMode RolloffMode = plat::RolloffMode::Logarithmic; ///< applied to each new source
     float MinDistance = 0.f;
@@ -27,8 +27,7 @@ public:
     plat::Ref<plat::GameObject> SoundPoint; ///< where the sources go: its own object
     bool FadeIn = false;                    ///< fade the first play in over the clip's length
 
-    NV_FIELDS(RepeatAmount, Soundlevel, Delaytime, SoundClip, RolloffMode, MinDistance, MaxDistance, SoundPoint,
-              FadeIn)
+    NV_FIELDS(RepeatAmount, Soundlevel, Delaytime, SoundClip, RolloffMode, MinDistance, MaxDistance, SoundPoint, FadeIn)
     NV_OPS(PlayRepeatSound)
 
     /// One play; schedules the next until `RepeatAmount` plays have started.

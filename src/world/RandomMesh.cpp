@@ -22,7 +22,8 @@ void RandomMesh::pickMesh() {
         log().error("RandomMesh: no meshes to choose from on \"" + gameObject().name() + "\"; mesh kept");
         return;
     }
-    auto mesh = RandomMeshSelect[static_cast<std::size_t>(random().range(0, static_cast<int>(RandomMeshSelect.size())))];
+    auto mesh =
+        RandomMeshSelect[static_cast<std::size_t>(random().range(0, static_cast<int>(RandomMeshSelect.size())))];
     if (SkinMesh) {
         if (auto* skin = gameObject().getComponent<SkinnedMeshRenderer>()) skin->sharedMesh = mesh;
         return;

@@ -9,9 +9,9 @@ class RandomRotate : public plat::Component {
 public:
     static constexpr const char* kTypeName = "RandomRotate";
 
-    bool Direction1 = false; ///< turn about local down at `ts`
-    bool Direction2 = false; ///< turn about local forward at `ts`
-    bool Direction3 = false; ///< turn about local right at `ts`
+    bool Direction1 = false;       ///< turn about local down at `ts`
+    bool Direction2 = false;       ///< turn about local forward at `ts`
+    bool Direction3 = false;       ///< turn about local right at `ts`
     bool DirectionRandom = false;  ///< tumble about a drifting diagonal axis
     bool DirectionRandom2 = false; ///< one random tilt before the first frame
     bool ChopperCrash = false;     ///< spin about the vertical, ever faster

@@ -32,6 +32,7 @@ void RocketLaunch::onFrame() {
     const float e = progress(u);
     const auto t = static_cast<float>(time().time());
     const Vec3 along = directionOffset * (distance * e);
-    transform().setPosition(startPos + along +
-                            Vec3(wiggleAmount * std::sin(wiggleSpeed * t), 0.f, wiggleAmount * std::cos(0.8f * wiggleSpeed * t)));
+    transform().setPosition(
+        startPos + along +
+        Vec3(wiggleAmount * std::sin(wiggleSpeed * t), 0.f, wiggleAmount * std::cos(0.8f * wiggleSpeed * t)));
 }

@@ -8,12 +8,12 @@ class RocketLaunch : public plat::Component {
 public:
     static constexpr const char* kTypeName = "RocketLaunch";
 
-    float duration = 5.f;                          ///< game seconds of flight
-    float startSpeed = 10.f;                       ///< not read
-    plat::Vec3 directionOffset{0.2f, 1.f, 0.1f};   ///< flight direction (made unit length at start)
-    float distance = 10.f;                         ///< length of the flight, units
-    float wiggleAmount = 0.2f;                     ///< sideways wiggle, units
-    float wiggleSpeed = 3.f;                       ///< wiggle rate, radians per game second
+    float duration = 5.f;                        ///< game seconds of flight
+    float startSpeed = 10.f;                     ///< not read
+    plat::Vec3 directionOffset{0.2f, 1.f, 0.1f}; ///< flight direction (made unit length at start)
+    float distance = 10.f;                       ///< length of the flight, units
+    float wiggleAmount = 0.2f;                   ///< sideways wiggle, units
+    float wiggleSpeed = 3.f;                     ///< wiggle rate, radians per game second
 
     NV_FIELDS(duration, startSpeed, directionOffset, distance, wiggleAmount, wiggleSpeed)
 

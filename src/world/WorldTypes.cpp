@@ -1,11 +1,11 @@
 // World and effects: the component classes of this folder, by name, for the scene loader.
 #include "world/WorldTypes.h"
 
+#include "platform/Components.h"
+#include "platform/Reflection.h"
 #include "world/BallTrails.h"
 #include "world/BlastForce.h"
 #include "world/BlastRotation.h"
-#include "platform/Components.h"
-#include "platform/Reflection.h"
 #include "world/ChangeMaterial.h"
 #include "world/CheckDNight.h"
 #include "world/CheckDNightmat.h"
@@ -17,7 +17,6 @@
 #include "world/DynamicShaddow.h"
 #include "world/FADEout.h"
 #include "world/FadeSpriteIN.h"
-#include "world/flareAdjust.h"
 #include "world/FlickerChildren.h"
 #include "world/HideMesh.h"
 #include "world/InertMarkers.h"
@@ -52,6 +51,7 @@
 #include "world/TransformFollow.h"
 #include "world/VaperSpawn.h"
 #include "world/WarningBell.h"
+#include "world/flareAdjust.h"
 
 void registerWorldTypes(plat::TypeRegistry& types) {
     types.add<ParticalLookAt>();

@@ -131,7 +131,8 @@ TEST(IcebergMaterialDistanceFade, IcebergsTakeTheirNightLookByDistanceAndOnlyThe
         const char* color;
         float metallic, smoothness;
         bool physical;
-    } rows[] = {{far, "#205748", 0.f, 0.f, false}, {mid, "#787c7d", 0.4f, 0.1f, false}, {close, "#787c7d", 0.4f, 0.1f, true}};
+    } rows[] = {
+        {far, "#205748", 0.f, 0.f, false}, {mid, "#787c7d", 0.4f, 0.1f, false}, {close, "#787c7d", 0.4f, 0.1f, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.shell->name());
         EXPECT_TRUE(row.shell->activeSelf());

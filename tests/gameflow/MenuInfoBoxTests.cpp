@@ -96,7 +96,8 @@ TEST(MenuInfoBox, TheLockMessageCountsTheMilesStillNeeded) {
     b.t.world->settings().setFloat(keys::LoyaltyMilesTotal, 12.3f);
     b.info->LOCKmessageICEchallange();
     EXPECT_FLOAT_EQ(b.info->LoyaltyMiles, 12.3f);
-    EXPECT_EQ(b.text->text, "To Unlock, Travel <size=26>26</size> more Loyalty Miles\n<size=18>on the open seas</size>");
+    EXPECT_EQ(b.text->text,
+              "To Unlock, Travel <size=26>26</size> more Loyalty Miles\n<size=18>on the open seas</size>");
 }
 
 TEST(MenuInfoBox, InAGameSceneTheBoxIsLeftAloneAndWithoutABoxMessagesAreNoOps) {

@@ -23,7 +23,8 @@ TEST(MenuScoresScene, ATypedNameIsStoredAndAStoredTimeIsPromotedUnderIt) {
     test::GameWorld t;
     std::string err;
     auto input = plat::ScriptedInput::fromText(
-        R"({"events": [{"at": 0.5, "text": {"field": "CaptainName.Input", "value": "Edith Harland"}}]})", "script", err);
+        R"({"events": [{"at": 0.5, "text": {"field": "CaptainName.Input", "value": "Edith Harland"}}]})", "script",
+        err);
     ASSERT_TRUE(input) << err;
     t.world->input().addSource(std::move(input));
     ASSERT_TRUE(t.world->loadScene("MenuMain", &err)) << err;

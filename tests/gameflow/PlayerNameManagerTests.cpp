@@ -86,7 +86,8 @@ TEST(PlayerNameManager, ANewNameClearsTheLastResultsKeepsTheBestsAndIsSaved) {
     for (std::string_view k : keys::nameChangeResetKeys()) EXPECT_FALSE(n.store->hasKey(k)) << k;
     EXPECT_FLOAT_EQ(n.store->getFloat("HighScore1_EASY"), 55.f);
     EXPECT_EQ(n.store->getString("Winner1_EASY"), "A");
-    for (std::string_view k : {keys::PlayerName, keys::NameStay, keys::Winner}) EXPECT_EQ(n.store->getString(k), "B") << k;
+    for (std::string_view k : {keys::PlayerName, keys::NameStay, keys::Winner})
+        EXPECT_EQ(n.store->getString(k), "B") << k;
     EXPECT_EQ(n.store->saves, 1);
     EXPECT_EQ(n.shown->text, "B");
 }
@@ -115,9 +116,16 @@ TEST(PlayerNameManager, NamesAreCutToTwentyCharactersNeverInsideOne) {
         {"ascii_20_kept", twenty, twenty},
         {"two_byte_letters", "ÉÉÉÉÉ" + std::string(20, 'x'), "ÉÉÉÉÉ" + std::string(15, 'x')},
         {"four_byte_signs", "⚓🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢", "⚓🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢🚢"},
-        {"stray_continuation_dropped", "\x80\x80" "Ada", "Ada"},
+        {"stray_continuation_dropped",
+         "\x80\x80"
+         "Ada",
+         "Ada"},
         {"cut_lead_byte_dropped", "Ada\xE2\x9A", "Ada"},
-        {"overlong_and_surrogate_dropped", "A\xC0\xAF" "B\xED\xA0\x80" "C", "ABC"},
+        {"overlong_and_surrogate_dropped",
+         "A\xC0\xAF"
+         "B\xED\xA0\x80"
+         "C",
+         "ABC"},
     };
     for (const Case& c : cases) {
         NameInput n;

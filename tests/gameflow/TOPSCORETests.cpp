@@ -112,7 +112,9 @@ TEST(TOPSCORE, OnlyABetterResultReplacesTheBest) {
     for (const Case& c : cases) {
         Board b(c.kind, [&](plat::SettingsStore& s) {
             const bool ice2 = c.kind == Kind::Ice2;
-            const char* bestKey = c.kind == Kind::Ice1 ? "HighScore1_EASY" : ice2 ? "HighScore2_EASY" : "HighScoreMINE_EASY";
+            const char* bestKey = c.kind == Kind::Ice1 ? "HighScore1_EASY"
+                                  : ice2               ? "HighScore2_EASY"
+                                                       : "HighScoreMINE_EASY";
             const char* nameKey = c.kind == Kind::Ice1 ? "Winner1_EASY" : ice2 ? "Winner2_EASY" : "WinnerMINE_EASY";
             s.setFloat(bestKey, c.best);
             s.setString(nameKey, "Ann");

@@ -57,7 +57,7 @@ TEST(AvoidanceBehavior, InALinerSceneItKeepsBetweenFiveHundredthsAndEightUnits) 
     const Vec3 target{0.f, 50.f, 0.f};
     struct Case {
         const char* label;
-        float x;     // the rig's offset from the target along x
+        float x;       // the rig's offset from the target along x
         float perStep; // movement along x in one 0.02 s step
     };
     const Case cases[] = {
@@ -111,8 +111,8 @@ TEST(AvoidanceBehavior, TheHeightFloorGrowsWithTheDistanceFromTheDetector) {
     struct Case {
         const char* label;
         bool detector;
-        float x;        // the rig's distance from the detector along x, at height 0
-        float perStep;  // climb in one step
+        float x;       // the rig's distance from the detector along x, at height 0
+        float perStep; // climb in one step
     };
     const Case cases[] = {
         {"no_detector_floor_0", false, 150.f, 0.f},

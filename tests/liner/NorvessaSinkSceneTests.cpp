@@ -1,7 +1,7 @@
 // The free sinking scene under way: a scripted swipe on the telegraph and a held right joystick.
+#include "gameflow/SceneNames.h"
 #include "liner/SINKfast.h"
 #include "liner/SINKfast1.h"
-#include "gameflow/SceneNames.h"
 #include "liner/SINKsplit.h"
 #include "liner/SinkSpeed.h"
 #include "liner/TouchSpriteRotationController.h"
@@ -124,10 +124,9 @@ TEST(NorvessaSinkScene, TheEngineLoopIsHeardFromTheDeckCameraFromTheStartWithout
         bool heard = false;
         const plat::Vec3 ear = s.t.world->audio().listenerPosition(); // the start camera, then the deck camera
         for (auto* src : rudder->getComponents<plat::AudioSource>())
-            heard = heard || (src->isPlaying() &&
-                              plat::attenuation(plat::RolloffMode::Linear,
-                                                plat::distance(rudder->transform().position(), ear),
-                                                src->minDistance, src->maxDistance) > 0.05f);
+            heard = heard || (src->isPlaying() && plat::attenuation(plat::RolloffMode::Linear,
+                                                                    plat::distance(rudder->transform().position(), ear),
+                                                                    src->minDistance, src->maxDistance) > 0.05f);
         ASSERT_TRUE(heard) << "silent at frame " << frame;
     }
     EXPECT_GE(s.t.world->audio().audibleVoiceCount(), 1u);

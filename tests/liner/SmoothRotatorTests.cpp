@@ -72,8 +72,9 @@ TEST(SmoothRotator, PresetsStepOneToSixAndWrapWithTheirIcons) {
         float speed;
         const char* icon;
     };
-    const Preset presses[] = {{2, -0.6f, "SlowRight"}, {3, 0.1f, "NoMove"},  {4, 2.f, "FastLeft"}, {5, -2.f, "FastRight"},
-                              {6, -0.1f, "NoMove"},    {1, 0.6f, "SlowLeft"}, {2, -0.6f, "SlowRight"}};
+    const Preset presses[] = {{2, -0.6f, "SlowRight"}, {3, 0.1f, "NoMove"},  {4, 2.f, "FastLeft"},
+                              {5, -2.f, "FastRight"},  {6, -0.1f, "NoMove"}, {1, 0.6f, "SlowLeft"},
+                              {2, -0.6f, "SlowRight"}};
     for (const Preset& p : presses) {
         r.rotator->DirectionChange();
         EXPECT_EQ(r.rotator->Setting, p.setting);

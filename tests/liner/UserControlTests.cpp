@@ -1,14 +1,14 @@
 // The ship controller: power value per order, turn model, thrust cadence, order table and sound loops.
 #include "gameflow/SceneNames.h"
 #include "liner/UserControl.h"
+#include "platform/Dump.h"
 #include "platform/GameObject.h"
 #include "platform/Joystick.h"
-#include "platform/Dump.h"
 #include "platform/Rigidbody.h"
 #include "support/GameWorld.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 using plat::GameObject;
@@ -214,17 +214,70 @@ TEST(UserControl, IceHitVoiceComesElevenToFourteenWholeSecondsLater) {
 
 TEST(UserControl, RegistersEachFieldOnceInTheOrderDumpsShow) {
     // The names and order scene files and dumps have always used for this class.
-    const std::vector<std::string> expected = {
-        "GameUnit", "Cruise", "S", "A", "turnS", "turnS2", "tT", "T", "ActionCam", "OAC", "FC", "joystickFB",
-        "joystickLR", "leftTurnIndicator", "rightTurnIndicator", "indicatorFillSpeed", "CruSetting", "steeringWheel",
-        "maxTurnAngle", "wheelRotateSpeed", "smokeEmitterClose", "smokeEmitterFar", "Waveparticles", "minEmission",
-        "maxEmission", "idleParticles", "idleEmission", "scaleObjects", "videoPlayers", "minZScale", "maxZScale", "rb",
-        "smoothedSteer", "steerAcceleration", "IceDrag", "CathSettings", "EngineSound", "FrontSound",
-        "ChangeEngineSound", "VoiceSoundsAllahead", "VoiceAllStop", "VoiceSoundsRevers", "VoiceGeneral",
-        "EngineVolume", "EngineVolumeTarget", "EngineVolumeLerpSpeed", "FrontVolume", "FrontVolumeTarget",
-        "FrontVolumeLerpSpeed", "EngineRolloffMode", "FrontRolloffMode", "EngineMinDistance", "EngineMaxDistance",
-        "FrontMinDistance", "FrontMaxDistance", "Rudder", "FrontRudder", "activeEngineSources", "activeFrontSources",
-        "SoundRepeat", "IceWake", "VoiceOFF", "Vofftemp", "CloudsCheck"};
+    const std::vector<std::string> expected = {"GameUnit",
+                                               "Cruise",
+                                               "S",
+                                               "A",
+                                               "turnS",
+                                               "turnS2",
+                                               "tT",
+                                               "T",
+                                               "ActionCam",
+                                               "OAC",
+                                               "FC",
+                                               "joystickFB",
+                                               "joystickLR",
+                                               "leftTurnIndicator",
+                                               "rightTurnIndicator",
+                                               "indicatorFillSpeed",
+                                               "CruSetting",
+                                               "steeringWheel",
+                                               "maxTurnAngle",
+                                               "wheelRotateSpeed",
+                                               "smokeEmitterClose",
+                                               "smokeEmitterFar",
+                                               "Waveparticles",
+                                               "minEmission",
+                                               "maxEmission",
+                                               "idleParticles",
+                                               "idleEmission",
+                                               "scaleObjects",
+                                               "videoPlayers",
+                                               "minZScale",
+                                               "maxZScale",
+                                               "rb",
+                                               "smoothedSteer",
+                                               "steerAcceleration",
+                                               "IceDrag",
+                                               "CathSettings",
+                                               "EngineSound",
+                                               "FrontSound",
+                                               "ChangeEngineSound",
+                                               "VoiceSoundsAllahead",
+                                               "VoiceAllStop",
+                                               "VoiceSoundsRevers",
+                                               "VoiceGeneral",
+                                               "EngineVolume",
+                                               "EngineVolumeTarget",
+                                               "EngineVolumeLerpSpeed",
+                                               "FrontVolume",
+                                               "FrontVolumeTarget",
+                                               "FrontVolumeLerpSpeed",
+                                               "EngineRolloffMode",
+                                               "FrontRolloffMode",
+                                               "EngineMinDistance",
+                                               "EngineMaxDistance",
+                                               "FrontMinDistance",
+                                               "FrontMaxDistance",
+                                               "Rudder",
+                                               "FrontRudder",
+                                               "activeEngineSources",
+                                               "activeFrontSources",
+                                               "SoundRepeat",
+                                               "IceWake",
+                                               "VoiceOFF",
+                                               "Vofftemp",
+                                               "CloudsCheck"};
     Ship s;
     std::vector<std::string> registered;
     for (const auto& f : s.uc->classInfo().fields) registered.push_back(f.name);

@@ -35,33 +35,40 @@ std::string viewScene(const std::set<std::string>& drop = {}) {
     auto button = [&](const std::string& name) {
         add(name, R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform"}, {"type": "Button"}]})");
     };
-    add("DAY NIGHT CONTROL", R"j({"name": "DAY NIGHT CONTROL...................................", "components": [{"type": "ViewControls"}]})j");
-    add("TOUCH CONTROLER", R"j({"name": "TOUCH CONTROLER.....................................", "components": [{"type": "TouchSpriteRotationController"}]})j");
-    add("CameraOnDecks", R"j({"name": "CameraOnDecks", "components": [{"type": "Camera"}, {"type": "Animator", "fields": {"controller": "Deck"}}]})j");
+    add("DAY NIGHT CONTROL",
+        R"j({"name": "DAY NIGHT CONTROL...................................", "components": [{"type": "ViewControls"}]})j");
+    add("TOUCH CONTROLER",
+        R"j({"name": "TOUCH CONTROLER.....................................", "components": [{"type": "TouchSpriteRotationController"}]})j");
+    add("CameraOnDecks",
+        R"j({"name": "CameraOnDecks", "components": [{"type": "Camera"}, {"type": "Animator", "fields": {"controller": "Deck"}}]})j");
     add("Canvas (Controls)", R"j({"name": "Canvas (Controls)", "components": [{"type": "Canvas"}]})j");
-    add("Rotate.Control", R"j({"name": "Rotate.Control", "components": [{"type": "SmoothRotator"}], "children": [{"name": "Roam", "components": [{"type": "Camera"}]}]})j");
+    add("Rotate.Control",
+        R"j({"name": "Rotate.Control", "components": [{"type": "SmoothRotator"}], "children": [{"name": "Roam", "components": [{"type": "Camera"}]}]})j");
     add("CANVAS", R"j({"name": "CANVAS....................", "components": [{"type": "Canvas"}]})j");
-    add("ACTION CAM", R"j({"name": "ACTION CAM", "components": [{"type": "Animator", "fields": {"controller": "Shots"}}], "children": [{"name": "Shot", "components": [{"type": "Camera"}]}]})j");
+    add("ACTION CAM",
+        R"j({"name": "ACTION CAM", "components": [{"type": "Animator", "fields": {"controller": "Shots"}}], "children": [{"name": "Shot", "components": [{"type": "Camera"}]}]})j");
     add("CanvasACam", R"j({"name": "CanvasACam", "components": [{"type": "Canvas"}]})j");
     add("StartCamHolder", R"j({"name": "StartCamHolder", "components": [{"type": "Camera"}]})j");
     add("CameraSET.posCAM", R"j({"name": "CameraSET.posCAM", "components": [{"type": "Camera"}]})j");
     add("CanvasSetCam", R"j({"name": "CanvasSetCam", "components": [{"type": "Canvas"}]})j");
     add("HIRES", R"j({"name": "HullNorvess.Front.CapCab  HIRES"})j");
     add("LOWRES", R"j({"name": "HullNorvess.Front.CapCab  LOWRES"})j");
-    for (const char* b : {"ViewChangeHIDEnow", "ActionCambutton", "NextViewBridge", "ViewChange (CAP VIEW)", "PlungeView",
-                          "ViewChangeSetCam", "ViewChangeActionBut"})
+    for (const char* b : {"ViewChangeHIDEnow", "ActionCambutton", "NextViewBridge", "ViewChange (CAP VIEW)",
+                          "PlungeView", "ViewChangeSetCam", "ViewChangeActionBut"})
         button(b);
     add("Text (X2)", R"j({"name": "Text (X2)", "components": [{"type": "Text", "fields": {"text": "X1"}}]})j");
     add("Text (Xtest)", R"j({"name": "Text (Xtest)", "components": [{"type": "Text", "fields": {"text": "X1"}}]})j");
     std::string shots;
     for (int i = 1; i <= 6; ++i)
-        shots += std::string(i > 1 ? ", " : "") + R"({"name": "ACTIONcam)" + std::to_string(i) + R"(", "clip": {"length": 1, "curves": []}})";
+        shots += std::string(i > 1 ? ", " : "") + R"({"name": "ACTIONcam)" + std::to_string(i) +
+                 R"(", "clip": {"length": 1, "curves": []}})";
     return R"({"assets": [
       {"name": "Deck", "type": "animator", "states": [
         {"name": "CAMposTop", "clip": {"length": 1, "curves": []}}, {"name": "CAMposCap", "clip": {"length": 1, "curves": []}}]},
       {"name": "Shots", "type": "animator", "states": [)" +
            shots + R"(]}],
-     "objects": [)" + objects + "]}";
+     "objects": [)" +
+           objects + "]}";
 }
 
 struct Views {
@@ -94,7 +101,9 @@ struct Views {
     plat::Camera* telegraphCamera() const {
         return t.world->findComponent<TouchSpriteRotationController>()->inputCamera.get();
     }
-    plat::Camera* cameraOf(const std::string& name) const { return obj(name)->getComponentInChildren<plat::Camera>(true); }
+    plat::Camera* cameraOf(const std::string& name) const {
+        return obj(name)->getComponentInChildren<plat::Camera>(true);
+    }
     void press(const std::string& name) { obj(name)->getComponent<plat::Button>()->click(); }
     void run(double gameSeconds) {
         const double end = t.world->time().time() + gameSeconds;
@@ -253,7 +262,8 @@ TEST(ViewControls, WithoutAStartCameraTheDeckViewShowsAtOnce) {
 }
 
 TEST(ViewControls, WithoutOptionalRigsTheButtonsLeaveTheViewAlone) {
-    Views v({"StartCamHolder", "ACTION CAM", "CanvasACam", "CameraSET.posCAM", "HIRES", "PlungeView", "ViewChangeSetCam"});
+    Views v(
+        {"StartCamHolder", "ACTION CAM", "CanvasACam", "CameraSET.posCAM", "HIRES", "PlungeView", "ViewChangeSetCam"});
     v.press("ViewChangeHIDEnow");
     v.press("ActionCambutton");
     v.views->ChangeActionCamSET1();
@@ -269,8 +279,8 @@ TEST(ViewControls, WithoutOptionalRigsTheButtonsLeaveTheViewAlone) {
 TEST(ViewControls, WithNoRigsAtAllTheSceneRunsAndSaysSo) {
     Views v({"CameraOnDecks", "Canvas (Controls)", "Rotate.Control", "CANVAS", "LOWRES", "TOUCH CONTROLER"});
     EXPECT_TRUE(v.t.log.contains("ViewControls: a camera rig"));
-    for (const char* b : {"ViewChangeHIDEnow", "ActionCambutton", "NextViewBridge", "ViewChange (CAP VIEW)", "PlungeView",
-                          "ViewChangeSetCam", "ViewChangeActionBut"})
+    for (const char* b : {"ViewChangeHIDEnow", "ActionCambutton", "NextViewBridge", "ViewChange (CAP VIEW)",
+                          "PlungeView", "ViewChangeSetCam", "ViewChangeActionBut"})
         v.press(b);
     v.views->GoToRotateCam();
     v.views->TOPdownView();

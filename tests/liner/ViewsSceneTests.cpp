@@ -52,10 +52,12 @@ TEST(ViewsScene, EachViewButtonInTheFreeSinkingShowsAnotherCamera) {
     EXPECT_EQ(s.shownCamera(), "NORVESSA.MAIN.CONTROL/Views/StartCamHolder");
     s.until(10.5);
     EXPECT_EQ(s.shownCamera(), "NORVESSA.MAIN.CONTROL/CameraOnDecks");
-    const char* after[] = {
-        "NORVESSA.MAIN.CONTROL/Views/Rotate.Control/FreeRoam.Camera", "NORVESSA.MAIN.CONTROL/Views/ACTION CAM/Action.Camera",
-        "NORVESSA.MAIN.CONTROL/Views/Rotate.Control/FreeRoam.Camera", "NORVESSA.MAIN.CONTROL/Views/CameraSET.posCAM",
-        "NORVESSA.MAIN.CONTROL/Views/Rotate.Control/FreeRoam.Camera", "NORVESSA.MAIN.CONTROL/CameraOnDecks"};
+    const char* after[] = {"NORVESSA.MAIN.CONTROL/Views/Rotate.Control/FreeRoam.Camera",
+                           "NORVESSA.MAIN.CONTROL/Views/ACTION CAM/Action.Camera",
+                           "NORVESSA.MAIN.CONTROL/Views/Rotate.Control/FreeRoam.Camera",
+                           "NORVESSA.MAIN.CONTROL/Views/CameraSET.posCAM",
+                           "NORVESSA.MAIN.CONTROL/Views/Rotate.Control/FreeRoam.Camera",
+                           "NORVESSA.MAIN.CONTROL/CameraOnDecks"};
     double at = 11.5;
     for (const char* camera : after) {
         s.until(at);

@@ -1,8 +1,8 @@
 // Crowd agents on fixed paths: the uniform curve, the sampled walk, and paths with too few points.
+#include "WalkerScene.h"
 #include "people/AgentPath.h"
 #include "people/CrowdAgent.h"
 #include "platform/GameObject.h"
-#include "WalkerScene.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@ namespace {
 std::string pathScene(const std::string& points, const std::string& pathFields = "", const std::string& agent = "") {
     return R"([{"name": "A", "id": "a", "position": [0, 0, 0]}, {"name": "B", "id": "b", "position": [1, 0, 0]},
         {"name": "C", "id": "c", "position": [1, 0, 1]},
-        {"name": "Path", "id": "path", "components": [{"type": "AgentPath", "fields": {"waypoints": )" + points +
-           pathFields + R"(}}]},
-        {"name": "Agent", "components": [{"type": "CrowdAgent", "fields": {"path": "path", "speed": 0.5)" + agent +
-           "}}]}]";
+        {"name": "Path", "id": "path", "components": [{"type": "AgentPath", "fields": {"waypoints": )" +
+           points + pathFields + R"(}}]},
+        {"name": "Agent", "components": [{"type": "CrowdAgent", "fields": {"path": "path", "speed": 0.5)" +
+           agent + "}}]}]";
 }
 
 } // namespace

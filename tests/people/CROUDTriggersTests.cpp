@@ -1,10 +1,10 @@
 // Crowd triggers on the hull: armed at creation, fired once by the rising sea, releasing their groups.
+#include "WalkerScene.h"
 #include "people/CROUDTriggers.h"
 #include "platform/Contact.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Settings.h"
-#include "WalkerScene.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ struct Hull : WalkerScene {
         : WalkerScene(R"([{"name": "Sea", "tag": "OceanSurface"}, {"name": "Deck", "tag": "Untagged"},
             {"name": "Norvessa3", "children": [
               {"name": "Trigger", "components": [{"type": "MeshRenderer"}, {"type": "CROUDTriggers", "fields": {
-                 "CROWDS": )" + crowds + R"(, "minDeployDelay": 1, "maxDeployDelay": 2}}]},
+                 "CROWDS": )" +
+                      crowds + R"(, "minDeployDelay": 1, "maxDeployDelay": 2}}]},
               {"name": "G1", "id": "g1"}, {"name": "G2", "id": "g2"}, {"name": "G3", "id": "g3"}]}])") {}
     void touch(const char* what) {
         plat::Contact c;
@@ -31,7 +32,9 @@ struct Hull : WalkerScene {
     int shownGroups() {
         int n = 0;
         for (const char* g : {"G1", "G2", "G3"}) {
-            plat::GameObject* o = find("Norvessa3")->transform().find(g) ? &find("Norvessa3")->transform().find(g)->gameObject() : nullptr;
+            plat::GameObject* o = find("Norvessa3")->transform().find(g)
+                                      ? &find("Norvessa3")->transform().find(g)->gameObject()
+                                      : nullptr;
             n += o && o->activeSelf();
         }
         return n;

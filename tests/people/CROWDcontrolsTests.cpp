@@ -1,9 +1,9 @@
 // Crowd release: staggered and shuffled with a fixed seed, shown at once, and the second wave of copies.
+#include "WalkerScene.h"
+#include "liner/SINKcontrol.h"
 #include "people/CROWDcontrols.h"
 #include "people/PassangerMove.h"
-#include "liner/SINKcontrol.h"
 #include "platform/GameObject.h"
-#include "WalkerScene.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +21,15 @@ std::string crowd(const std::string& fields, bool walkers = false) {
     for (int i = 1; i <= 5; ++i) {
         std::string n = std::to_string(i);
         kids += std::string(i > 1 ? ", " : "") + R"({"name": "P)" + n + R"(", "id": "p)" + n + R"(")" +
-                (walkers ? R"(, "components": [{"type": "PassangerMove", "fields": {"startAtRandomWaypoint": true}}])" : "") +
+                (walkers ? R"(, "components": [{"type": "PassangerMove", "fields": {"startAtRandomWaypoint": true}}])"
+                         : "") +
                 "}";
         ids += std::string(i > 1 ? ", " : "") + "\"p" + n + "\"";
     }
     return R"([{"name": "Norvessa3", "components": [{"type": "SINKcontrol"}], "children": [
         {"name": "Door", "tag": "Doors"}, {"name": "Gather", "tag": "gather", "position": [0.1, 0, 0]},
-        {"name": "Crowd", "components": [{"type": "CROWDcontrols", "fields": {"Passengers": [)" + ids + "]" + fields +
-           R"(}}], "children": [)" + kids + "]}]}]";
+        {"name": "Crowd", "components": [{"type": "CROWDcontrols", "fields": {"Passengers": [)" +
+           ids + "]" + fields + R"(}}], "children": [)" + kids + "]}]}]";
 }
 
 std::vector<std::string> shown(WalkerScene& s) {

@@ -1,4 +1,5 @@
 // The passenger link on the "MAN" collider: its set-up, the people holder and the bag.
+#include "WalkerScene.h"
 #include "people/MANcontrol.h"
 #include "people/PassangerMove.h"
 #include "people/TriggerParent.h"
@@ -6,7 +7,6 @@
 #include "platform/Contact.h"
 #include "platform/GameObject.h"
 #include "platform/Rigidbody.h"
-#include "WalkerScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The walker's stops and end: the one wait, the final leg through a door, removal or the ragdoll swap, and
 // what becomes of its private route points however it ends.
+#include "WalkerScene.h"
 #include "people/DoorControl.h"
 #include "people/PassangerMove.h"
 #include "platform/Animator.h"
@@ -7,7 +8,6 @@
 #include "platform/Material.h"
 #include "platform/SkinnedMeshRenderer.h"
 #include "support/TestWorld.h"
-#include "WalkerScene.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,8 @@ using test::WalkerScene;
 
 namespace {
 
-const char* kDoorAssets = R"([{"name": "DoorSwing", "type": "animator", "parameters": [{"name": "OPEN", "type": "bool"}],
+const char* kDoorAssets =
+    R"([{"name": "DoorSwing", "type": "animator", "parameters": [{"name": "OPEN", "type": "bool"}],
     "states": [{"name": "Shut"}]}])";
 
 /// Door D1 at 0 and gathering point G1 at 0.04 where the walk starts; private points at 0.1 and 0.15;
@@ -42,7 +43,8 @@ std::string twoDoors(const std::string& walkerFields = "") {
 
 /// The two-door deck with the door animator's asset.
 struct DoorDeck : WalkerScene {
-    explicit DoorDeck(const std::string& walkerFields = "") : WalkerScene(twoDoors(walkerFields), "[]", 2, nullptr, kDoorAssets) {}
+    explicit DoorDeck(const std::string& walkerFields = "")
+        : WalkerScene(twoDoors(walkerFields), "[]", 2, nullptr, kDoorAssets) {}
 };
 
 void runUntil(WalkerScene& s, double seconds, auto done) {
@@ -61,7 +63,7 @@ TEST(PassangerMoveEnd, FinalLegGoesThroughTheNearestGatheringPointAndDoorThenThe
     EXPECT_EQ(w->waypoints()[4].get(), &s.find("G2")->transform());
     EXPECT_EQ(w->waypoints()[5].get(), &s.find("D2")->transform());
     EXPECT_FLOAT_EQ(w->waypointSpeeds[5], 0.05f); // appended points walk at moveSpeed
-    EXPECT_TRUE(door->getBool("OPEN")); // the door by the final gathering point opens
+    EXPECT_TRUE(door->getBool("OPEN"));           // the door by the final gathering point opens
     runUntil(s, 10, [&] { return s.find("Walker") == nullptr; });
     EXPECT_EQ(s.find("Walker"), nullptr);
     // Its private points went with it; the shared doors and gathering points stay.
@@ -172,8 +174,7 @@ TEST(PassangerMoveEnd, RagdollSwapWearsTheWalkersMeshMaterialsAndBones) {
     EXPECT_EQ(to->rootBone.get(), rag->transform().find("Armature/Hips"));
     // Replaced once only.
     int copies = 0;
-    for (auto* r : s.t.world->roots())
-        copies += r->name() == "Rag";
+    for (auto* r : s.t.world->roots()) copies += r->name() == "Rag";
     EXPECT_EQ(copies, 1);
 }
 
@@ -256,6 +257,6 @@ TEST(PassangerMoveEnd, TheStateChosenAtTheEndOfAWaitShowsInThatFrameAndHoldsUnti
     for (int i = 0; i < 120 && w->waiting(); ++i) s.frames(1);
     ASSERT_FALSE(w->waiting());
     EXPECT_TRUE(anim->isInState("S4")); // the next point's state, in the frame the wait ended
-    s.frames(20); // still nearest to point 2: the chosen state holds
+    s.frames(20);                       // still nearest to point 2: the chosen state holds
     EXPECT_TRUE(anim->isInState("S4"));
 }

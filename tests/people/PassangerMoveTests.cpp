@@ -1,10 +1,10 @@
 // The passenger walker on its route: ship-local motion on a moving, listing liner, the speed model and
 // urgency, facing, thinning by the people level, and the set-up faults it survives.
+#include "WalkerScene.h"
 #include "people/PassangerMove.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "support/TestWorld.h"
-#include "WalkerScene.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +167,8 @@ TEST(PassangerMove, PeopleLevelThinsTheWalkersAndTheirPointsGoWithThem) {
     std::string walkers;
     for (int i = 0; i < 200; ++i) {
         walkers += R"(, {"name": "Walker", "id": "w)" + std::to_string(i) + R"(", "components": [
-            {"type": "PassangerMove", "fields": {"waypoint3": {"ref": "w)" + std::to_string(i) + R"(", "path": "P3"}}}],
+            {"type": "PassangerMove", "fields": {"waypoint3": {"ref": "w)" +
+                   std::to_string(i) + R"(", "path": "P3"}}}],
             "children": [{"name": "P3", "position": [0.05, 0, 0]}]})";
     }
     std::string scene = R"([{"name": "Norvessa3", "children": [

@@ -1,9 +1,9 @@
 // The body-mesh picker and the people-groups test button.
+#include "WalkerScene.h"
 #include "people/PeopleTest.h"
 #include "people/RandomSkin.h"
 #include "platform/GameObject.h"
 #include "platform/SkinnedMeshRenderer.h"
-#include "WalkerScene.h"
 
 #include <gtest/gtest.h>
 

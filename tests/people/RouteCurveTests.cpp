@@ -69,9 +69,7 @@ TEST(RouteCurve, TableWalksTheRouteByDistance) {
         float plain = table.distanceToT(d);
         EXPECT_FLOAT_EQ(table.distanceToT(d, &hint), plain) << d;
         Vec3 at = route::pointAt(pts, knots, plain);
-        if (d <= 1.f) {
-            EXPECT_NEAR(std::abs(at.x) + std::abs(at.z), d, 0.01f) << d;
-        }
+        if (d <= 1.f) { EXPECT_NEAR(std::abs(at.x) + std::abs(at.z), d, 0.01f) << d; }
     }
     EXPECT_EQ(table.distanceToT(5.f), 1.f);
     EXPECT_EQ(route::ArcLengthTable{}.distanceToT(0.2f), 1.f);

@@ -27,7 +27,9 @@ struct WalkerScene {
         t.world->settings().setInt("PeopleLevel#", peopleLevel);
         t.world->settings().setFloat("SKINK#time", 0.001f);
         std::string err;
-        EXPECT_TRUE(t.loadText(R"({"assets": )" + assets + R"(, "templates": )" + templates + R"(, "objects": )" + objects + "}", &err)) << err;
+        EXPECT_TRUE(t.loadText(
+            R"({"assets": )" + assets + R"(, "templates": )" + templates + R"(, "objects": )" + objects + "}", &err))
+            << err;
     }
     plat::GameObject* find(const std::string& name) const { return t.world->find(name); }
     PassangerMove* walker(const std::string& name = "Walker") const {

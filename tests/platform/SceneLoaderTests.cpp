@@ -181,7 +181,9 @@ TEST(SceneLoader, AnOverrideRemovesATemplatesComponentBeforeAnyHookRuns) {
       "templates": [{"name": "Ship", "components": [{"type": "Probe", "id": "ctl", "fields": {"Label": "ctl"}},
                                                    {"type": "Probe", "fields": {"Label": "keep", "Other": "ctl"}}]}],
       "objects": [{"template": "Ship", "name": "Prop", "set": [{"type": "Probe", "remove": true}]},
-                  {"template": "Ship", "name": "Real"}]})", &err)) << err;
+                  {"template": "Ship", "name": "Real"}]})",
+                           &err))
+        << err;
     t.frames(1);
     auto props = t.world->find("Prop")->getComponents<Probe>();
     ASSERT_EQ(props.size(), 1u);

@@ -48,7 +48,9 @@ struct Debris {
         double end = t.world->time().time() + seconds;
         while (t.world->time().time() < end - 1e-9) t.frames(1, kDt);
     }
-    void script(std::vector<double> draws) { t.world->setRandom(std::make_unique<test::ScriptedRandom>(std::move(draws))); }
+    void script(std::vector<double> draws) {
+        t.world->setRandom(std::make_unique<test::ScriptedRandom>(std::move(draws)));
+    }
     int count(const std::string& name) const {
         int n = 0;
         for (plat::GameObject* o : t.world->sceneObjects()) n += o->name() == name;

@@ -74,7 +74,7 @@ TEST(ExplosControl, TheBlastArrivesAfterTheDistanceDelayThenTheCriesFollow) {
 
 TEST(ExplosControl, TheLongestRunOfCriesTakesTwentyEightSecondsWithQuieterCries) {
     Blast b(Vec3(13.f, 5.f, 10.f), {1000}); // at the viewer; every draw its highest
-    ASSERT_FALSE(b.v.sounds.empty()); // distance 0: the blast at once
+    ASSERT_FALSE(b.v.sounds.empty());       // distance 0: the blast at once
     EXPECT_FLOAT_EQ(b.v.sounds[0].volume, 1.f);
     double start = b.v.now();
     b.v.runFor(28.0 - kStep);

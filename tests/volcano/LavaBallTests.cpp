@@ -55,7 +55,7 @@ TEST(LavaBall, LandsOnTheMountainWithOneGroundHitThenSlowsAndFades) {
     EXPECT_EQ(b.count("Hit"), 1);
     GameObject* hit = b.first("Hit");
     EXPECT_EQ(hit->transform().position(), Vec3(2.f, 0.9f, 0.f)); // the first point only
-    EXPECT_NEAR(hit->transform().forward().y, 1.f, 1e-5f);          // looks up off flat ground
+    EXPECT_NEAR(hit->transform().forward().y, 1.f, 1e-5f);        // looks up off flat ground
     EXPECT_EQ(b.count("Crack"), 1);
     EXPECT_EQ(b.first("Crack")->transform().position(), Vec3(2.f, 1.f, 0.f));
     EXPECT_FALSE(b.attached(0) || b.attached(1) || b.attached(2));

@@ -121,8 +121,8 @@ TEST(VolcanoBlast, TheAftermathRunsSixteenRowsOfDebrisAndSmoke) {
     v.mark();
     v.vc->Splatters();
     v.runFor(23.9);
-    std::vector<std::string> early = {"LevelAfteExp@Outfar", "LevelAfteExp@Out", "LevelAfteExp@Outfar",
-                                      "LevelAfteExp@Outfar", "LevelAfteExp@Out", "LevelAfteExp@Out",
+    std::vector<std::string> early = {"LevelAfteExp@Outfar",  "LevelAfteExp@Out",    "LevelAfteExp@Outfar",
+                                      "LevelAfteExp@Outfar",  "LevelAfteExp@Out",    "LevelAfteExp@Out",
                                       "LevelAfteExp2@Outfar", "LevelAfteExp2@Outfar"};
     // The reset and the pyroclastic flow come in between; keep only the aftermath's copies.
     auto aftermath = [&] {
@@ -146,7 +146,7 @@ TEST(VolcanoBlast, TheAftermathRunsSixteenRowsOfDebrisAndSmoke) {
     v.runFor(39.0 - 24.1 - 0.1);
     int beforeLast = v.particles("PSblackHuge");
     v.runFor(0.2);
-    EXPECT_GT(beforeLast, huge);                          // rows 13 and 14
+    EXPECT_GT(beforeLast, huge);                           // rows 13 and 14
     EXPECT_EQ(v.particles("PSblackHuge"), beforeLast + 1); // the last row: its 1-in-5 test fails, then one more
 }
 

@@ -11,8 +11,8 @@
 #include "platform/Material.h"
 #include "platform/ParticleSystem.h"
 #include "support/GameWorld.h"
-#include "volcano/VolcanoFixture.h"
 #include "volcano/LensFlare.h"
+#include "volcano/VolcanoFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -134,20 +134,42 @@ struct Volcano {
 
         using L = VolcanoControl::Templates VolcanoControl::*;
         using C = VolcanoControl;
-        for (auto [field, name] : std::initializer_list<std::pair<L, const char*>>{
-                 {&C::LavaFlowPool1, "LavaFlowPool1"}, {&C::LavaFlowMain2, "LavaFlowMain2"},
-                 {&C::LavaFlow2, "LavaFlow2"}, {&C::LavaFlow3, "LavaFlow3"}, {&C::LavaFlow4, "LavaFlow4"},
-                 {&C::VentLevel1, "VentLevel1"}, {&C::VentLevel2, "VentLevel2"}, {&C::VentLevel3, "VentLevel3"},
-                 {&C::VentLevel4, "VentLevel4"}, {&C::SmokeCrator1, "SmokeCrator1"},
-                 {&C::SmokeCratorVent, "SmokeCratorVent"}, {&C::SmokePuffSmolder, "SmokePuffSmolder"},
-                 {&C::SmokePuffs, "SmokePuffs"}, {&C::SmokePuffsEnd, "SmokePuffsEnd"}, {&C::LEVEL1, "LEVEL1"},
-                 {&C::LEVEL2, "LEVEL2"}, {&C::LEVEL3, "LEVEL3"}, {&C::LEVEL3op1, "LEVEL3op1"},
-                 {&C::LEVEL4, "LEVEL4"}, {&C::LEVEL4op1, "LEVEL4op1"}, {&C::LEVEL5, "LEVEL5"},
-                 {&C::LEVEL6, "LEVEL6"}, {&C::LEVEL7, "LEVEL7"}, {&C::LEVEL8, "LEVEL8"}, {&C::LEVEL9, "LEVEL9"},
-                 {&C::LEVEL10, "LEVEL10"}, {&C::LEVEL5op1, "LEVEL5op1"}, {&C::LEVEL6op1, "LEVEL6op1"},
-                 {&C::LEVEL7op1, "LEVEL7op1"}, {&C::LEVEL8op1, "LEVEL8op1"}, {&C::LEVEL9op1, "LEVEL9op1"},
-                 {&C::LAVALFINAL, "LAVALFINAL"}, {&C::ShockWave, "ShockWave"}, {&C::LevelAfteExp, "LevelAfteExp"},
-                 {&C::LevelAfteExp2, "LevelAfteExp2"}}) {
+        for (auto [field, name] :
+             std::initializer_list<std::pair<L, const char*>>{{&C::LavaFlowPool1, "LavaFlowPool1"},
+                                                              {&C::LavaFlowMain2, "LavaFlowMain2"},
+                                                              {&C::LavaFlow2, "LavaFlow2"},
+                                                              {&C::LavaFlow3, "LavaFlow3"},
+                                                              {&C::LavaFlow4, "LavaFlow4"},
+                                                              {&C::VentLevel1, "VentLevel1"},
+                                                              {&C::VentLevel2, "VentLevel2"},
+                                                              {&C::VentLevel3, "VentLevel3"},
+                                                              {&C::VentLevel4, "VentLevel4"},
+                                                              {&C::SmokeCrator1, "SmokeCrator1"},
+                                                              {&C::SmokeCratorVent, "SmokeCratorVent"},
+                                                              {&C::SmokePuffSmolder, "SmokePuffSmolder"},
+                                                              {&C::SmokePuffs, "SmokePuffs"},
+                                                              {&C::SmokePuffsEnd, "SmokePuffsEnd"},
+                                                              {&C::LEVEL1, "LEVEL1"},
+                                                              {&C::LEVEL2, "LEVEL2"},
+                                                              {&C::LEVEL3, "LEVEL3"},
+                                                              {&C::LEVEL3op1, "LEVEL3op1"},
+                                                              {&C::LEVEL4, "LEVEL4"},
+                                                              {&C::LEVEL4op1, "LEVEL4op1"},
+                                                              {&C::LEVEL5, "LEVEL5"},
+                                                              {&C::LEVEL6, "LEVEL6"},
+                                                              {&C::LEVEL7, "LEVEL7"},
+                                                              {&C::LEVEL8, "LEVEL8"},
+                                                              {&C::LEVEL9, "LEVEL9"},
+                                                              {&C::LEVEL10, "LEVEL10"},
+                                                              {&C::LEVEL5op1, "LEVEL5op1"},
+                                                              {&C::LEVEL6op1, "LEVEL6op1"},
+                                                              {&C::LEVEL7op1, "LEVEL7op1"},
+                                                              {&C::LEVEL8op1, "LEVEL8op1"},
+                                                              {&C::LEVEL9op1, "LEVEL9op1"},
+                                                              {&C::LAVALFINAL, "LAVALFINAL"},
+                                                              {&C::ShockWave, "ShockWave"},
+                                                              {&C::LevelAfteExp, "LevelAfteExp"},
+                                                              {&C::LevelAfteExp2, "LevelAfteExp2"}}) {
             GameObject& tmpl = t.world->createDetached(std::string("T.") + name);
             t.world->addTemplate(&tmpl);
             (vc->*field).emplace_back(&tmpl);
@@ -189,11 +211,16 @@ struct Volcano {
         shockwave->stop();
         shockwave->emissionRate = 0.f;
         using E = plat::Ref<plat::ParticleSystem> VolcanoControl::*;
-        for (auto [field, name] : std::initializer_list<std::pair<E, const char*>>{
-                 {&C::PSblack, "PSblack"}, {&C::PSblackL, "PSblackL"}, {&C::PSblackHuge, "PSblackHuge"},
-                 {&C::PSred, "PSred"}, {&C::PSvent1, "PSvent1"}, {&C::PSvent2, "PSvent2"},
-                 {&C::Lightning1, "Lightning1"}, {&C::Lightning2, "Lightning2"}, {&C::Lightning3, "Lightning3"},
-                 {&C::Lightning4, "Lightning4"}}) {
+        for (auto [field, name] : std::initializer_list<std::pair<E, const char*>>{{&C::PSblack, "PSblack"},
+                                                                                   {&C::PSblackL, "PSblackL"},
+                                                                                   {&C::PSblackHuge, "PSblackHuge"},
+                                                                                   {&C::PSred, "PSred"},
+                                                                                   {&C::PSvent1, "PSvent1"},
+                                                                                   {&C::PSvent2, "PSvent2"},
+                                                                                   {&C::Lightning1, "Lightning1"},
+                                                                                   {&C::Lightning2, "Lightning2"},
+                                                                                   {&C::Lightning3, "Lightning3"},
+                                                                                   {&C::Lightning4, "Lightning4"}}) {
             auto& ps = t.world->createObject(name).addComponent<plat::ParticleSystem>();
             ps.stop(); // it started when added; only emits make particles
             ps.emissionRate = 0.f;
@@ -237,7 +264,9 @@ struct Volcano {
         while (t.world->time().time() < end - 1e-9) t.frames(1, kStep);
     }
     double now() const { return t.world->time().time(); }
-    void script(std::vector<double> draws) { t.world->setRandom(std::make_unique<test::ScriptedRandom>(std::move(draws))); }
+    void script(std::vector<double> draws) {
+        t.world->setRandom(std::make_unique<test::ScriptedRandom>(std::move(draws)));
+    }
     /// No further eruption step happens by itself.
     void holdSteps() { vc->MINt = vc->MAXt = 1e9f; }
     int particles(const std::string& emitter) const { return emitters.at(emitter)->particleCount(); }

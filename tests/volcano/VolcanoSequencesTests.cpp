@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+using plat::Vec3;
 using volcano_test::kStep;
 using volcano_test::Volcano;
-using plat::Vec3;
 
 namespace {
 
@@ -44,15 +44,18 @@ TEST_P(LevelSequences, EachBandStartsItsOwnSequence) {
 INSTANTIATE_TEST_SUITE_P(
     Bands, LevelSequences,
     ::testing::Values(
-        LevelCase{"band6_Level5delay", 300.f,
+        LevelCase{"band6_Level5delay",
+                  300.f,
                   {"LEVEL5@In", "LEVEL5op1@Out", "VentLevel1@H1", "LEVEL5@In", "LEVEL5op1@Outfar", "VentLevel1@H1"}},
-        LevelCase{"band7_Level6delay", 370.f,
-                  {"LEVEL6@In", "LEVEL6op1@Outfar", "VentLevel2@H1", "LEVEL6@In", "LEVEL6op1@Outfar",
-                   "VentLevel2@H1"}},
+        LevelCase{"band7_Level6delay",
+                  370.f,
+                  {"LEVEL6@In", "LEVEL6op1@Outfar", "VentLevel2@H1", "LEVEL6@In", "LEVEL6op1@Outfar", "VentLevel2@H1"}},
         LevelCase{"band8_Level7delay", 430.f, {"LEVEL7op1@Outfar", "VentLevel3@H1", "LEVEL7@In", "VentLevel3@H1"}},
-        LevelCase{"band9_Level8delay", 490.f,
+        LevelCase{"band9_Level8delay",
+                  490.f,
                   {"LEVEL8@In", "VentLevel4@H1", "LEVEL8@In", "LEVEL8op1@Outfar", "VentLevel4@H1"}},
-        LevelCase{"band10_Level9delay", 600.f,
+        LevelCase{"band10_Level9delay",
+                  600.f,
                   {"LEVEL9@In", "VentLevel4@H1", "VentLevel2@H2", "LEVEL9@In", "LEVEL9op1@Outfar", "VentLevel4@H1",
                    "VentLevel2@H2"}},
         // Band 11 needs no counter: its sequence starts at every eruption step.
@@ -108,12 +111,18 @@ TEST(VolcanoSequences, ParticleSequencesPuffTheirEmittersOverTwoWaits) {
         std::map<std::string, int> first, total; // particles after the first step, and in the end
     };
     for (const Case& c : {
-             Case{&VolcanoControl::ParticleStart, 2, {{"PSblack", 1}, {"PSred", 1}}, {{"PSblack", 1}, {"PSred", 2}, {"PSblackL", 1}}},
+             Case{&VolcanoControl::ParticleStart,
+                  2,
+                  {{"PSblack", 1}, {"PSred", 1}},
+                  {{"PSblack", 1}, {"PSred", 2}, {"PSblackL", 1}}},
              Case{&VolcanoControl::ParticleStart, 1, {{"PSred", 0}}, {{"PSred", 1}, {"PSblackL", 0}}},
-             Case{&VolcanoControl::ParticleStart1, 2,
+             Case{&VolcanoControl::ParticleStart1,
+                  2,
                   {{"PSblack", 1}, {"PSblackL", 1}, {"PSred", 1}, {"PSblackHuge", 1}},
                   {{"PSblack", 2}, {"PSblackL", 2}, {"PSred", 3}, {"PSblackHuge", 1}}},
-             Case{&VolcanoControl::ParticleStart2, 2, {{"PSblackL", 1}, {"PSred", 1}, {"PSblackHuge", 1}},
+             Case{&VolcanoControl::ParticleStart2,
+                  2,
+                  {{"PSblackL", 1}, {"PSred", 1}, {"PSblackHuge", 1}},
                   {{"PSblack", 1}, {"PSblackL", 2}, {"PSred", 2}, {"PSblackHuge", 1}}},
          }) {
         Volcano v;
@@ -181,10 +190,10 @@ TEST(VolcanoSequences, EachLightningSequenceFiresItsBoltsAndThunder) {
         std::map<std::string, int> bolts;
         std::size_t thunder;
     };
-    for (const Case& c : {Case{&VolcanoControl::LightningStart2, {{"Lightning3", 1}, {"Lightning4", 1}}, 1},
-                          Case{&VolcanoControl::LightningStart3,
-                               {{"Lightning3", 1}, {"Lightning2", 1}, {"Lightning1", 1}}, 1},
-                          Case{&VolcanoControl::LightningStart4, {{"Lightning1", 1}, {"Lightning4", 1}}, 1}}) {
+    for (const Case& c :
+         {Case{&VolcanoControl::LightningStart2, {{"Lightning3", 1}, {"Lightning4", 1}}, 1},
+          Case{&VolcanoControl::LightningStart3, {{"Lightning3", 1}, {"Lightning2", 1}, {"Lightning1", 1}}, 1},
+          Case{&VolcanoControl::LightningStart4, {{"Lightning1", 1}, {"Lightning4", 1}}, 1}}) {
         Volcano v;
         v.setUp();
         v.script({0});

@@ -14,7 +14,8 @@ namespace {
 bool showsDaylight(plat::World& world) {
     float brightest = 0.f;
     for (plat::Light* l : world.findComponents<plat::Light>())
-        if (l->isActiveAndEnabled() && l->type == plat::LightType::Directional) brightest = std::max(brightest, l->intensity);
+        if (l->isActiveAndEnabled() && l->type == plat::LightType::Directional)
+            brightest = std::max(brightest, l->intensity);
     return brightest >= 0.5f;
 }
 

@@ -52,7 +52,8 @@ TEST(EffectsScene, RocketsAfterTheRocketStageAndShortsAfterThePowerFailureAndThe
     // Presses every 7 s from 240 s: the button shows at the rocket stage, 203 s after the collision.
     std::string events;
     for (int at = 240; at <= 330; at += 7)
-        events += std::string(events.empty() ? "" : ",") + "{\"at\": " + std::to_string(at) + ", \"button\": \"ROCKET\"}";
+        events +=
+            std::string(events.empty() ? "" : ",") + "{\"at\": " + std::to_string(at) + ", \"button\": \"ROCKET\"}";
     SinkRun run("{\"events\": [" + events + "]}");
     SINKcontrol* sink = run.t.world->findComponentOn<SINKcontrol>("Norvessa3");
     ShipPower* power = run.t.world->findComponentOn<ShipPower>("SINK.point.POWER.OUT");
@@ -88,6 +89,5 @@ TEST(EffectsScene, RocketsAfterTheRocketStageAndShortsAfterThePowerFailureAndThe
     ASSERT_GT(splitAt, 0);
     EXPECT_GT(splitSpark, splitAt + 5) << "and 5 s after the split";
     EXPECT_EQ(run.sparksOn(), 9) << "every short is on by the end";
-    for (auto& [kind, text] : run.t.log.recorded())
-        EXPECT_TRUE(kind == plat::LogKind::Info) << text;
+    for (auto& [kind, text] : run.t.log.recorded()) EXPECT_TRUE(kind == plat::LogKind::Info) << text;
 }

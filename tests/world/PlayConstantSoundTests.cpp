@@ -54,7 +54,8 @@ TEST(PlayConstantSound, WithoutAClipThatLastsTheLoopStops) {
         const char* label;
         std::vector<std::shared_ptr<plat::AudioClip>> clips;
     };
-    for (const Case& c : {Case{"empty", {}}, Case{"null", {nullptr}}, Case{"zero length", {plat::AudioClip::silent(0.f)}}}) {
+    for (const Case& c :
+         {Case{"empty", {}}, Case{"null", {nullptr}}, Case{"zero length", {plat::AudioClip::silent(0.f)}}}) {
         Looper l(c.clips);
         l.t.seconds(2);
         EXPECT_TRUE(l.t.audio->plays.empty()) << c.label;

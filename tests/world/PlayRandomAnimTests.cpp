@@ -72,11 +72,13 @@ TEST(PlayRandomAnim, TheSpeed) {
     };
     for (const Case& c : {Case{"random", [](PlayRandomAnim&) {}, 0.7f, 1.2f},
                           Case{"set", [](PlayRandomAnim& p) { p.SetSpeed = true; }, 1.f, 1.f},
-                          Case{"custom", [](PlayRandomAnim& p) {
-                               p.CustomSpeed = true;
-                               p.SetSpeed = true;
-                               p.speedmin = 2.f, p.speedmax = 3.f;
-                           }, 2.f, 3.f}}) {
+                          Case{"custom",
+                               [](PlayRandomAnim& p) {
+                                   p.CustomSpeed = true;
+                                   p.SetSpeed = true;
+                                   p.speedmin = 2.f, p.speedmax = 3.f;
+                               },
+                               2.f, 3.f}}) {
         for (std::uint64_t seed : {1u, 2u, 3u}) {
             Starter st(c.setUp, seed);
             EXPECT_GE(st.anim->speed, c.low) << c.label;
@@ -87,10 +89,12 @@ TEST(PlayRandomAnim, TheSpeed) {
 }
 
 TEST(PlayRandomAnim, TheDelayedStartLeadsInFromIdle) {
-    Starter st([](PlayRandomAnim& p) {
-        p.DelayAnim = true;
-        p.SellectAnimation = true;
-    }, 1);
+    Starter st(
+        [](PlayRandomAnim& p) {
+            p.DelayAnim = true;
+            p.SellectAnimation = true;
+        },
+        1);
     EXPECT_EQ(st.anim->currentStateName(), "Idle");
     st.t.seconds(0.1);
     EXPECT_EQ(st.anim->currentStateName(), "Idle");

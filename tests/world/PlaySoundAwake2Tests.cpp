@@ -16,8 +16,7 @@ struct Voice {
     PlaySoundAwake2* player = nullptr; // gone once a copy has removed itself
     plat::GameObject* object = nullptr;
     plat::GameObject* chatter = nullptr;
-    explicit Voice(const std::function<void(PlaySoundAwake2&)>& setUp, bool withChatter = true,
-                   std::uint64_t seed = 1)
+    explicit Voice(const std::function<void(PlaySoundAwake2&)>& setUp, bool withChatter = true, std::uint64_t seed = 1)
         : t(seed) {
         if (withChatter) {
             chatter = &t.world->createObject("CHATTERpoints");
@@ -49,9 +48,10 @@ TEST(PlaySoundAwake2, WhichSwitchOnsPlay) {
         bool dontFirst, delay, twice;
         std::size_t afterFirst, afterSecond; // plays in all after each switch-on
     };
-    for (Case c : {Case{"plain", false, false, false, 1, 2}, Case{"twice", false, false, true, 2, 4},
-                   Case{"delayed", false, true, false, 1, 2}, Case{"not first", true, false, false, 0, 1},
-                   Case{"not first, delayed", true, true, false, 1, 2}, Case{"not first, twice", true, false, true, 0, 2}}) {
+    for (Case c :
+         {Case{"plain", false, false, false, 1, 2}, Case{"twice", false, false, true, 2, 4},
+          Case{"delayed", false, true, false, 1, 2}, Case{"not first", true, false, false, 0, 1},
+          Case{"not first, delayed", true, true, false, 1, 2}, Case{"not first, twice", true, false, true, 0, 2}}) {
         Voice v([&](PlaySoundAwake2& p) {
             p.Dontplay1ststart = c.dontFirst;
             p.DelayPlay = c.delay;

@@ -35,7 +35,8 @@ struct Shorts {
         return -1;
     }
     std::size_t onCount() const {
-        return static_cast<std::size_t>(std::count_if(sparks.begin(), sparks.end(), [](auto* s) { return s->activeSelf(); }));
+        return static_cast<std::size_t>(
+            std::count_if(sparks.begin(), sparks.end(), [](auto* s) { return s->activeSelf(); }));
     }
 };
 

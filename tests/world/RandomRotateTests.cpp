@@ -23,7 +23,9 @@ struct Spinner {
     float turned() const { return plat::angleBetween(plat::identityQuat(), rot()); }
 };
 
-bool finite(plat::Quat q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }
+bool finite(plat::Quat q) {
+    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
 
 } // namespace
 
@@ -101,11 +103,13 @@ TEST(RandomRotate, TheRandomTumbleTheFanAndTheCollisionStop) {
 
 TEST(RandomRotate, AStartDrawOfTheRateAndTheStartTilt) {
     for (std::uint64_t seed : {1u, 2u, 3u}) {
-        Spinner s([](RandomRotate& r) {
-            r.RandomDirSpe = true;
-            r.ra = 10.f;
-            r.ra1 = 20.f;
-        }, seed);
+        Spinner s(
+            [](RandomRotate& r) {
+                r.RandomDirSpe = true;
+                r.ra = 10.f;
+                r.ra1 = 20.f;
+            },
+            seed);
         s.t.seconds(0.02);
         EXPECT_GE(s.r->ts, 10.f);
         EXPECT_LE(s.r->ts, 20.f);

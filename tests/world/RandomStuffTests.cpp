@@ -31,9 +31,7 @@ int survivors(int enableOn, int maxChance, int n = 400) {
         r.MAXchance = maxChance;
         o.setActive(true);
         if (o.activeSelf()) ++alive;
-        if (maxChance <= 1) {
-            EXPECT_EQ(r.ShowMe, 0) << "no draw without a number to win";
-        }
+        if (maxChance <= 1) { EXPECT_EQ(r.ShowMe, 0) << "no draw without a number to win"; }
     }
     return alive;
 }
@@ -117,14 +115,15 @@ TEST(RandomSize, ScalesByAFactorFromHalfToTheBound) {
 
 TEST(RandomSprite, PicksOneOfItsSpritesOrLeavesTheRendererAlone) {
     test::EffectsWorld t(5);
-    auto a = std::make_shared<plat::Sprite>(), b = std::make_shared<plat::Sprite>(), own = std::make_shared<plat::Sprite>();
+    auto a = std::make_shared<plat::Sprite>(), b = std::make_shared<plat::Sprite>(),
+         own = std::make_shared<plat::Sprite>();
     std::set<const plat::Sprite*> seen;
     for (int i = 0; i < 40; ++i) {
         plat::GameObject& o = t.object("Poster");
         auto& r = o.addComponent<plat::SpriteRenderer>();
         r.sprite = own;
-        o.addComponent<RandomSprite>().sprites = (i == 0) ? std::vector<std::shared_ptr<plat::Sprite>>{}
-                                                          : std::vector<std::shared_ptr<plat::Sprite>>{a, b};
+        o.addComponent<RandomSprite>().sprites =
+            (i == 0) ? std::vector<std::shared_ptr<plat::Sprite>>{} : std::vector<std::shared_ptr<plat::Sprite>>{a, b};
         o.setActive(true);
         t.frames(1, test::EffectsWorld::kFrame);
         if (i == 0) EXPECT_EQ(r.sprite, own) << "an empty list changes nothing";

@@ -32,7 +32,8 @@ TEST(WarningBell, RingsAtAnIcebergAtMostOnceAMinute) {
         const char* tag;
         std::size_t rings;
     };
-    for (Step s : {Step{1, "ICED", 0}, Step{1, "ICE", 1}, Step{31, "ICE", 1}, Step{60.9, "ICE", 1}, Step{61.1, "ICE", 2}}) {
+    for (Step s :
+         {Step{1, "ICED", 0}, Step{1, "ICE", 1}, Step{31, "ICE", 1}, Step{60.9, "ICE", 1}, Step{61.1, "ICE", 2}}) {
         t.seconds(s.at - t.now());
         t.world->deliverContact(o, plat::ContactEvent::TriggerEnter, touching(s.tag));
         EXPECT_EQ(t.audio->plays.size(), s.rings) << s.at << " " << s.tag;
