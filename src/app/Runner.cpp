@@ -55,7 +55,7 @@ int run(const std::vector<std::string>& args) {
     plat::Log log;
     if (!opt.logPath.empty() && !log.openFile(opt.logPath)) {
         std::cerr << "norvessa: cannot write the log file " << opt.logPath << "\n";
-        return 2;
+        return 1;
     }
     plat::TypeRegistry types;
     plat::World world(types, log);
@@ -112,6 +112,9 @@ int run(const std::vector<std::string>& args) {
             windowTime += frameDt;
         }
         world.frame(frameDt);
+        // What this frame changed reaches the disk now (one transaction; nothing when nothing changed), so
+        // that a killed run loses at most its last frame's changes.
+        world.settings().save();
         ++frames;
         runTime = opt.headless ? static_cast<double>(frames) / opt.fps : windowTime;
         for (auto it = dumps.begin(); it != dumps.end();) {
@@ -125,7 +128,7 @@ int run(const std::vector<std::string>& args) {
         for (auto it = shots.begin(); it != shots.end();) {
             if (runTime + 1e-9 >= it->at) {
                 if (!world.renderer().screenshot(world, it->file))
-                    log.error("Cannot write the screenshot " + it->file + " (this renderer cannot take one)"), status = 1;
+                    log.error("Cannot write the screenshot " + it->file), status = 1;
                 it = shots.erase(it);
             } else {
                 ++it;
@@ -151,7 +154,9 @@ int run(const std::vector<std::string>& args) {
                       world.time().frameTime(), wall, logic * perFrame, t.physics * perFrame, t.render * perFrame,
                       peakMemoryKb());
         std::cout << line << std::endl;
+        if (!std::cout) std::cerr << "norvessa: cannot write the run figures to the standard output\n", status = 1;
     }
+    if (log.fileFailed()) std::cerr << "norvessa: cannot write the log file " << opt.logPath << "\n", status = 1;
     return status;
 }
 

@@ -19,13 +19,15 @@ namespace {
 namespace fs = std::filesystem;
 
 
+// A silent stand-in sound is never longer than a whole run would need.
+constexpr float kMaxSilentSeconds = 3600.f;
+
 bool number(const Json& j, const char* key, float& out, const std::string& where, std::string& error) {
     if (!j.contains(key)) return true;
-    if (!j[key].is_number()) {
-        error = where + "'" + key + "' expects a number";
+    if (!jsonFloat(j[key], out)) {
+        error = where + "'" + key + "' expects a number" + (j[key].is_number() ? " within the float range" : "");
         return false;
     }
-    out = j[key].get<float>();
     return true;
 }
 
@@ -70,6 +72,10 @@ std::shared_ptr<Asset> decodeSound(const Json& d, const std::string& folder, std
     if (!number(d, "length", length, "", error)) return nullptr;
     if (length < 0.f) {
         error = "a sound needs a \"file\" or a \"length\" in seconds";
+        return nullptr;
+    }
+    if (length > kMaxSilentSeconds) {
+        error = "'length' is at most " + std::to_string(static_cast<int>(kMaxSilentSeconds)) + " seconds";
         return nullptr;
     }
     return AudioClip::silent(length);

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"unknown key", R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", "unknown key 'positon'"},
         BadScene{"unknown template", R"({"objects": [{"template": "Ghost"}]})", "unknown template 'Ghost'"},
         BadScene{"self-containing template", R"({"templates": [{"name": "T", "children": [{"template": "T"}]}], "objects": []})",
-                 "nested too deep"},
+                 "templates contain themselves: T -> T"},
         BadScene{"duplicate id", R"({"objects": [{"name": "A", "id": "a"}, {"name": "B", "id": "a"}]})", "used twice"},
         BadScene{"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", "/objects/0/layer"},
         BadScene{"missing file include", R"({"include": ["nothere.json"], "objects": []})", "/include/0: cannot read"}),
