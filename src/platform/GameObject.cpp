@@ -44,6 +44,14 @@ void Transform::setLocalPosition(Vec3 p) { assignPosition(p); }
 
 void Transform::setLocalRotation(Quat q) { assignRotation(glm::normalize(q)); }
 
+void Transform::setLocalEulerAngles(Vec3 e) {
+    if (acceptWrite(finite(e), "rotation")) assignRotation(quatFromEuler(e));
+}
+
+void Transform::setEulerAngles(Vec3 e) {
+    if (acceptWrite(finite(e), "rotation")) setRotation(quatFromEuler(e));
+}
+
 void Transform::setLocalScale(Vec3 s) {
     if (acceptWrite(finite(s), "scale")) scale_ = s;
 }

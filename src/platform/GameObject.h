@@ -33,14 +33,14 @@ public:
     void setLocalScale(Vec3 s);
     /// Local Euler angles in degrees, each read back in [0, 360).
     Vec3 localEulerAngles() const { return eulerFromQuat(rot_); }
-    void setLocalEulerAngles(Vec3 e) { setLocalRotation(quatFromEuler(e)); }
+    void setLocalEulerAngles(Vec3 e);
 
     Vec3 position() const;
     void setPosition(Vec3 p);
     Quat rotation() const;
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
-    void setEulerAngles(Vec3 e) { setRotation(quatFromEuler(e)); }
+    void setEulerAngles(Vec3 e);
     /// The world scale, ignoring skew.
     Vec3 lossyScale() const;
     void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p), setRotation(q); }

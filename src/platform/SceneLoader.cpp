@@ -65,6 +65,11 @@ Json readJsonFile(const std::string& path) {
         std::string msg = e.what();
         if (auto p = msg.find(": "); p != std::string::npos) msg = msg.substr(p + 2);
         throw LoadError{path + ": malformed JSON at " + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + msg};
+    } catch (const Json::exception& e) {
+        // The parser's other refusal: a number too large for a double.
+        std::string msg = e.what();
+        if (auto p = msg.find("] "); p != std::string::npos) msg = msg.substr(p + 2);
+        throw LoadError{path + ": malformed JSON: " + msg};
     }
     // Everything after this point walks the data recursively; the depth is bounded here, once.
     if (!jsonWithinDepth(doc, kMaxJsonDepth))
@@ -369,7 +374,8 @@ private:
                 if (!err.empty()) fail(file, reader.errorWhere, err);
             } else {
                 std::string err;
-                f->write(c, [&](void* tmp) { err = readValue(f->type, tmp, value, reader); });
+                const Json& v = value;
+                f->write(c, [&](void* tmp) { err = readValue(f->type, tmp, v, reader); });
                 if (!err.empty()) fail(file, reader.errorWhere, err);
             }
         }

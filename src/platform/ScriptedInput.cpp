@@ -114,7 +114,8 @@ std::unique_ptr<ScriptedInput> ScriptedInput::fromText(const std::string& text, 
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // A parse error, or a number too large for a double (an out_of_range error of the parser).
         error = label + ": malformed JSON: " + e.what();
         return nullptr;
     }
