@@ -7,8 +7,14 @@ BUILD_DIR := build-$(PRESET)
 endif
 
 FUZZ_SECONDS ?= 60
+# SDL unloads the EGL libraries when a window closes, and a leak inside an unloaded library has no name to
+# suppress; preloading them (after the sanitizer runtime, which must come first) keeps them named.
+MULTIARCH := $(shell gcc -print-multiarch 2>/dev/null)
+MESA_LIBS := $(wildcard /usr/lib/$(MULTIARCH)/libEGL_mesa.so.0 /usr/lib/$(MULTIARCH)/libglapi.so.0 \
+	/usr/lib/$(MULTIARCH)/dri/swrast_dri.so)
 ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
+	LD_PRELOAD="$(shell gcc -print-file-name=libasan.so) $(MESA_LIBS)"
 
 .PHONY: deps configure build play test test-asan fuzz bench clean
 
