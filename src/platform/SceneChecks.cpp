@@ -1,6 +1,8 @@
 // Shape checks of scene data: nesting depth, template cycles, object counts.
 #include "platform/SceneChecks.h"
 
+#include "platform/FileRead.h"
+
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -26,7 +28,48 @@ void usedTemplates(const Json& j, std::set<std::string>& out) {
                     for (const Json& child : *c) usedTemplates(child, out);
 }
 
+std::string lineColumn(const std::string& text, std::size_t byte) {
+    std::size_t line = 1, col = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') ++line, col = 1;
+        else ++col;
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
 } // namespace
+
+std::string plainWhat(const std::exception& e) {
+    std::string msg = e.what();
+    if (msg.rfind("[json.exception.", 0) == 0)
+        if (auto p = msg.find("] "); p != std::string::npos) msg = msg.substr(p + 2);
+    return msg;
+}
+
+bool parseJsonChecked(const std::string& text, const std::string& label, Json& out, std::string& error) {
+    try {
+        out = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        std::string msg = e.what();
+        if (auto p = msg.find(": "); p != std::string::npos) msg = msg.substr(p + 2);
+        error = label + ": malformed JSON at " + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + msg;
+        return false;
+    } catch (const Json::exception& e) {
+        // The parser's other refusal: a number too large for a double.
+        error = label + ": malformed JSON: " + plainWhat(e);
+        return false;
+    }
+    if (!jsonWithinDepth(out, kMaxJsonDepth)) {
+        error = label + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+        return false;
+    }
+    return true;
+}
+
+bool readJsonLimited(const std::string& path, Json& out, std::string& error) {
+    std::string text;
+    return readFileLimited(path, kTextFileLimit, text, error) && parseJsonChecked(text, path, out, error);
+}
 
 bool jsonWithinDepth(const Json& j, int limit) {
     std::vector<std::pair<const Json*, int>> todo{{&j, 1}};

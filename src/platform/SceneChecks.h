@@ -5,6 +5,7 @@
 #include "platform/SceneFormat.h"
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,16 @@ constexpr std::uint64_t kMaxSceneObjects = 200000;
 
 /// Whether `j` nests no deeper than `limit` arrays and objects (walked without recursion).
 bool jsonWithinDepth(const Json& j, int limit);
+
+/// Parses the text of `label` (a file name) and bounds its nesting, so that what reads it afterwards may
+/// recurse; false with "<label>: malformed JSON at line L, column C: ..." or the like in `error`.
+bool parseJsonChecked(const std::string& text, const std::string& label, Json& out, std::string& error);
+
+/// A regular file of at most kTextFileLimit bytes, parsed by parseJsonChecked.
+bool readJsonLimited(const std::string& path, Json& out, std::string& error);
+
+/// The text of a library exception without its "[json.exception.type_error.302] " prefix.
+std::string plainWhat(const std::exception& e);
 
 /// A chain of templates that contain one another through "template" or "children" (the first name is
 /// repeated at the end), or empty when there is none.

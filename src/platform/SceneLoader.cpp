@@ -13,9 +13,7 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace plat {
 
@@ -46,43 +44,11 @@ struct LoadError {
     std::string message;
 };
 
-std::string lineColumn(const std::string& text, std::size_t byte) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') ++line, col = 1;
-        else ++col;
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 Json readJsonFile(const std::string& path) {
-    std::string text, error;
-    if (!readFileLimited(path, kTextFileLimit, text, error)) throw LoadError{error};
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string msg = e.what();
-        if (auto p = msg.find(": "); p != std::string::npos) msg = msg.substr(p + 2);
-        throw LoadError{path + ": malformed JSON at " + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + msg};
-    } catch (const Json::exception& e) {
-        // The parser's other refusal: a number too large for a double.
-        std::string msg = e.what();
-        if (auto p = msg.find("] "); p != std::string::npos) msg = msg.substr(p + 2);
-        throw LoadError{path + ": malformed JSON: " + msg};
-    }
-    // Everything after this point walks the data recursively; the depth is bounded here, once.
-    if (!jsonWithinDepth(doc, kMaxJsonDepth))
-        throw LoadError{path + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep"};
+    std::string error;
+    if (!readJsonLimited(path, doc, error)) throw LoadError{error};
     return doc;
-}
-
-// The text of a library exception without its "[json.exception.type_error.302] " prefix.
-std::string plainWhat(const std::exception& e) {
-    std::string msg = e.what();
-    if (msg.rfind("[json.exception.", 0) == 0)
-        if (auto p = msg.find("] "); p != std::string::npos) msg = msg.substr(p + 2);
-    return msg;
 }
 
 // ---- the loader ---------------------------------------------------------------------------------------

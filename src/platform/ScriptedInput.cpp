@@ -112,17 +112,7 @@ ScriptedInput::Event readEvent(const Json& e, const std::string& where) {
 
 std::unique_ptr<ScriptedInput> ScriptedInput::fromText(const std::string& text, const std::string& label, std::string& error) {
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::exception& e) {
-        // A parse error, or a number too large for a double (an out_of_range error of the parser).
-        error = label + ": malformed JSON: " + e.what();
-        return nullptr;
-    }
-    if (!jsonWithinDepth(doc, kMaxJsonDepth)) {
-        error = label + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
-        return nullptr;
-    }
+    if (!parseJsonChecked(text, label, doc, error)) return nullptr;
     std::string where = "/";
     try {
         if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
@@ -140,7 +130,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::fromText(const std::string& text, 
     } catch (const EventError& e) {
         error = label + ": at " + e.where + ": " + e.what;
     } catch (const std::exception& e) {
-        error = label + ": at " + where + ": " + e.what();
+        error = label + ": at " + where + ": " + plainWhat(e);
     }
     return nullptr;
 }
