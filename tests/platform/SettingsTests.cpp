@@ -414,9 +414,10 @@ TEST_F(SettingsTest, AKilledWriterLosesOnlyItsUnsavedWrites) {
 // A store the player may read but not write: its settings and records are still read, nothing is written,
 // and one warning says so. Root may write anything, so the reading runs in a child as an ordinary user.
 TEST_F(SettingsTest, AReadOnlyStoreIsStillReadWithOneWarning) {
-    const std::string path = (dir / "settings.db").string();
+    const std::string name = "read only ?#%41.db"; // characters a URI would take for its own
+    const std::string path = (dir / name).string();
     {
-        auto s = open();
+        auto s = open(name);
         s->setString("DIFFICULTY", "HARD#HARD");
         s->setFloat("record", 12.5f);
     }
@@ -444,7 +445,7 @@ TEST_F(SettingsTest, AReadOnlyStoreIsStillReadWithOneWarning) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot drop root, 11: not opened, 12: not read, 13: not one warning";
     ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-    EXPECT_EQ(open()->getString("DIFFICULTY"), "HARD#HARD");
+    EXPECT_EQ(open(name)->getString("DIFFICULTY"), "HARD#HARD");
 }
 
 // The write of one frame is on disk once save() returns: a child killed right after it loses nothing.

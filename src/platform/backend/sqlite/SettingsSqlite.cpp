@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -31,6 +32,21 @@ std::string columnText(sqlite3_stmt* s, int col) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
     if (!text) return {};
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
+}
+
+// A path as the path part of a file: URI ("?", "#" and "%" would otherwise end or change it).
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 // Runs a statement that returns no rows and leaves it ready (and unbound) for the next use.
@@ -95,7 +111,7 @@ bool SettingsSqlite::initReadOnly() {
     readOnly_ = true;
     // A WAL database normally needs its shared-memory file next to it; where that cannot be made the file is
     // read as it stands on disk.
-    for (const std::string& name : {path_, "file:" + path_ + "?immutable=1"}) {
+    for (const std::string& name : {path_, "file:" + uriPath(path_) + "?immutable=1"}) {
         sqlite3* raw = nullptr;
         int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         db_.reset(raw);
