@@ -72,8 +72,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!toU64(v, o.seed)) return error = "--seed takes a whole number, 0 or more", std::nullopt;
         } else if (a == "--settings") {
             if (!value(o.settingsPath)) return std::nullopt;
+            if (o.settingsPath.empty()) return error = "--settings takes the path of a settings file", std::nullopt;
         } else if (a == "--log") {
             if (!value(o.logPath)) return std::nullopt;
+            if (o.logPath.empty()) return error = "--log takes the path of a file", std::nullopt;
         } else if (a == "--input") {
             if (!value(o.inputPath)) return std::nullopt;
         } else if (a == "--screenshot" || a == "--dump") {

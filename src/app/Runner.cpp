@@ -88,7 +88,7 @@ int run(const std::vector<std::string>& args) {
     plat::Log log;
     if (!opt.logPath.empty() && !log.openFile(opt.logPath)) {
         std::cerr << "norvessa: cannot write the log file " << opt.logPath << "\n";
-        return 2;
+        return 1;
     }
     plat::TypeRegistry types;
     plat::World world(types, log);
@@ -154,6 +154,9 @@ int run(const std::vector<std::string>& args) {
             windowTime += frameDt;
         }
         world.frame(frameDt);
+        // What this frame changed reaches the disk now (one transaction; nothing when nothing changed), so
+        // that a killed run loses at most its last frame's changes.
+        world.settings().save();
         ++frames;
         const std::size_t audible = world.audio().audibleVoiceCount();
         peakAudible = std::max(peakAudible, audible);
@@ -173,8 +176,7 @@ int run(const std::vector<std::string>& args) {
         for (auto it = shots.begin(); it != shots.end();) {
             if (runTime + 1e-9 >= it->at) {
                 if (!world.renderer().screenshot(world, it->file))
-                    log.error("Cannot write the screenshot " + it->file + " (this renderer cannot take one)"),
-                        status = 1;
+                    log.error("Cannot write the screenshot " + it->file), status = 1;
                 it = shots.erase(it);
             } else {
                 ++it;
@@ -201,7 +203,9 @@ int run(const std::vector<std::string>& args) {
                       world.time().frameTime(), wall, logic * perFrame, t.physics * perFrame, t.render * perFrame,
                       peakMemoryKb(), peakAudible, static_cast<long long>(audibleFrames), firstAudible);
         std::cout << line << std::endl;
+        if (!std::cout) std::cerr << "norvessa: cannot write the run figures to the standard output\n", status = 1;
     }
+    if (log.fileFailed()) std::cerr << "norvessa: cannot write the log file " << opt.logPath << "\n", status = 1;
     return status;
 }
 

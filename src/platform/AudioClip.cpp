@@ -1,11 +1,10 @@
 // WAV decoding and clip helpers.
 #include "platform/AudioClip.h"
 
+#include "platform/FileRead.h"
 #include "platform/Random.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace plat {
 
@@ -80,12 +79,9 @@ std::shared_ptr<AudioClip> decodeWav(const std::vector<std::uint8_t>& b, std::st
 }
 
 std::shared_ptr<AudioClip> loadWav(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!readFileLimited(path, kAssetFileLimit, text, error)) return nullptr;
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
     auto clip = decodeWav(bytes, error);
     if (!clip) error = path + ": " + error;
     return clip;

@@ -43,7 +43,9 @@ bool writeDump(World& world, const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out << dumpScene(world) << '\n';
-    return static_cast<bool>(out);
+    // The last of the text reaches the disk only at the close, so a full disk shows there.
+    out.close();
+    return !out.fail();
 }
 
 } // namespace plat

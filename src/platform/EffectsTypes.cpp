@@ -19,13 +19,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+
+// A silent stand-in sound is never longer than a whole run would need.
+constexpr float kMaxSilentSeconds = 3600.f;
+
 bool number(const Json& j, const char* key, float& out, const std::string& where, std::string& error) {
     if (!j.contains(key)) return true;
-    if (!j[key].is_number()) {
-        error = where + "'" + key + "' expects a number";
+    if (!jsonFloat(j[key], out)) {
+        error = where + "'" + key + "' expects a number" + (j[key].is_number() ? " within the float range" : "");
         return false;
     }
-    out = j[key].get<float>();
     return true;
 }
 
@@ -70,6 +73,10 @@ std::shared_ptr<Asset> decodeSound(const Json& d, const std::string& folder, std
     if (!number(d, "length", length, "", error)) return nullptr;
     if (length < 0.f) {
         error = "a sound needs a \"file\" or a \"length\" in seconds";
+        return nullptr;
+    }
+    if (length > kMaxSilentSeconds) {
+        error = "'length' is at most " + std::to_string(static_cast<int>(kMaxSilentSeconds)) + " seconds";
         return nullptr;
     }
     return AudioClip::silent(length);
@@ -202,11 +209,18 @@ std::shared_ptr<AnimationClip> decodeClipBody(const Json& d, const std::string& 
                 return nullptr;
             }
             if (!onlyKeys(e, {"time", "op", "arg"}, at, error)) return nullptr;
-            AnimationEvent ev{e["time"].get<float>(), e["op"].get<std::string>(), {}};
+            float time = 0.f;
+            if (!jsonFloat(e["time"], time)) {
+                error = at + "'time' is out of the float range";
+                return nullptr;
+            }
+            AnimationEvent ev{time, e["op"].get<std::string>(), {}};
             if (e.contains("arg")) {
                 const Json& a = e["arg"];
-                if (a.is_number_integer()) ev.arg = a.get<int>();
-                else if (a.is_number()) ev.arg = a.get<float>();
+                int i = 0;
+                float f = 0.f;
+                if (a.is_number_integer() && jsonInt(a, i)) ev.arg = i;
+                else if (a.is_number() && jsonFloat(a, f)) ev.arg = f;
                 else if (a.is_string()) ev.arg = a.get<std::string>();
                 else {
                     error = at + "'arg' is a number or text";
@@ -263,8 +277,7 @@ std::shared_ptr<Asset> decodeAnimator(const Json& d, const std::string&, std::st
             }
             if (p.contains("default")) {
                 if (p["default"].is_boolean()) par.defaultValue = p["default"].get<bool>() ? 1.f : 0.f;
-                else if (p["default"].is_number()) par.defaultValue = p["default"].get<float>();
-                else {
+                else if (!jsonFloat(p["default"], par.defaultValue)) {
                     error = at + "'default' is a number or true or false";
                     return nullptr;
                 }
@@ -393,11 +406,10 @@ std::shared_ptr<Asset> decodeVideo(const Json& d, const std::string&, std::strin
         clip->frameCount = static_cast<int>(std::max<std::size_t>(1, clip->frames.size()));
     }
     if (d.contains("frameCount")) {
-        if (!d["frameCount"].is_number_integer() || d["frameCount"].get<int>() < 1) {
+        if (!d["frameCount"].is_number_integer() || !jsonInt(d["frameCount"], clip->frameCount) || clip->frameCount < 1) {
             error = "'frameCount' expects a whole number of at least 1";
             return nullptr;
         }
-        clip->frameCount = d["frameCount"].get<int>();
     }
     if (!(clip->frameRate > 0.f)) {
         error = "'frameRate' must be above 0";

@@ -11,6 +11,7 @@ namespace plat {
 
 namespace {
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 } // namespace
 
 void setSceneFlags(GameObject& o, bool inScene, bool isTemplate) {
@@ -20,6 +21,40 @@ void setSceneFlags(GameObject& o, bool inScene, bool isTemplate) {
 }
 
 // ---- Transform ------------------------------------------------------------------------------------------
+
+bool Transform::acceptWrite(bool ok, const char* what) {
+    if (ok) return true;
+    if (!refusedWrite_) {
+        refusedWrite_ = true;
+        object_->world().log().error("Transform of '" + object_->name() + "': a non-finite " + what +
+                                     " was not written; the last finite value stays");
+    }
+    return false;
+}
+
+void Transform::assignPosition(Vec3 p) {
+    if (acceptWrite(finite(p), "position")) pos_ = p;
+}
+
+void Transform::assignRotation(Quat q) {
+    if (acceptWrite(finite(q), "rotation")) rot_ = q;
+}
+
+void Transform::setLocalPosition(Vec3 p) { assignPosition(p); }
+
+void Transform::setLocalRotation(Quat q) { assignRotation(glm::normalize(q)); }
+
+void Transform::setLocalEulerAngles(Vec3 e) {
+    if (acceptWrite(finite(e), "rotation")) assignRotation(quatFromEuler(e));
+}
+
+void Transform::setEulerAngles(Vec3 e) {
+    if (acceptWrite(finite(e), "rotation")) setRotation(quatFromEuler(e));
+}
+
+void Transform::setLocalScale(Vec3 s) {
+    if (acceptWrite(finite(s), "scale")) scale_ = s;
+}
 
 Mat4 Transform::localMatrix() const {
     Mat4 m = glm::mat4_cast(rot_);
@@ -42,12 +77,12 @@ Vec3 Transform::position() const {
 }
 
 void Transform::setPosition(Vec3 p) {
-    if (!finite(p)) return;
+    if (!acceptWrite(finite(p), "position")) return;
     if (!object_->parent_) {
         pos_ = p;
         return;
     }
-    pos_ = Vec3(glm::inverse(object_->parent_->transform_.localToWorld()) * Vec4(p, 1.f));
+    assignPosition(Vec3(glm::inverse(object_->parent_->transform_.localToWorld()) * Vec4(p, 1.f)));
 }
 
 Quat Transform::rotation() const {
@@ -58,8 +93,8 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(Quat q) {
     q = glm::normalize(q);
-    if (!std::isfinite(q.w)) return;
-    rot_ = object_->parent_ ? glm::normalize(glm::inverse(object_->parent_->transform_.rotation()) * q) : q;
+    if (!acceptWrite(finite(q), "rotation")) return;
+    assignRotation(object_->parent_ ? glm::normalize(glm::inverse(object_->parent_->transform_.rotation()) * q) : q);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -82,21 +117,21 @@ void Transform::setForward(Vec3 f) {
 }
 
 void Transform::rotate(Vec3 axis, float degrees, Space space) {
-    if (!finite(axis) || glm::length(axis) == 0.f || !std::isfinite(degrees)) return;
+    if (!acceptWrite(finite(axis) && std::isfinite(degrees), "rotation") || glm::length(axis) == 0.f) return;
     Quat q = angleAxis(degrees, axis);
-    if (space == Space::Self) rot_ = glm::normalize(rot_ * q);
+    if (space == Space::Self) assignRotation(glm::normalize(rot_ * q));
     else setRotation(q * rotation());
 }
 
 void Transform::rotateEuler(Vec3 degrees, Space space) {
-    if (!finite(degrees)) return;
+    if (!acceptWrite(finite(degrees), "rotation")) return;
     Quat q = quatFromEuler(degrees);
-    if (space == Space::Self) rot_ = glm::normalize(rot_ * q);
+    if (space == Space::Self) assignRotation(glm::normalize(rot_ * q));
     else setRotation(q * rotation());
 }
 
 void Transform::translate(Vec3 delta, Space space) {
-    if (!finite(delta)) return;
+    if (!acceptWrite(finite(delta), "position")) return;
     setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
 }
 

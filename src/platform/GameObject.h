@@ -21,24 +21,26 @@ void setSceneFlags(GameObject& o, bool inScene, bool isTemplate);
 enum class Space { Self, World };
 
 /// Position, rotation and scale relative to the parent, and the conversions to and from the world.
+/// A write that would make a value non-finite is refused: the last finite value stays, and the first such
+/// write on an object logs one error naming it.
 class Transform {
 public:
     Vec3 localPosition() const { return pos_; }
-    void setLocalPosition(Vec3 p) { pos_ = p; }
+    void setLocalPosition(Vec3 p);
     Quat localRotation() const { return rot_; }
-    void setLocalRotation(Quat q) { rot_ = glm::normalize(q); }
+    void setLocalRotation(Quat q);
     Vec3 localScale() const { return scale_; }
-    void setLocalScale(Vec3 s) { scale_ = s; }
+    void setLocalScale(Vec3 s);
     /// Local Euler angles in degrees, each read back in [0, 360).
     Vec3 localEulerAngles() const { return eulerFromQuat(rot_); }
-    void setLocalEulerAngles(Vec3 e) { rot_ = quatFromEuler(e); }
+    void setLocalEulerAngles(Vec3 e);
 
     Vec3 position() const;
     void setPosition(Vec3 p);
     Quat rotation() const;
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
-    void setEulerAngles(Vec3 e) { setRotation(quatFromEuler(e)); }
+    void setEulerAngles(Vec3 e);
     /// The world scale, ignoring skew.
     Vec3 lossyScale() const;
     void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p), setRotation(q); }
@@ -85,10 +87,16 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    /// Whether a value about to be written is finite; logs the first refusal on this object.
+    bool acceptWrite(bool finite, const char* what);
+    void assignPosition(Vec3 p);
+    void assignRotation(Quat q);
+
     GameObject* object_ = nullptr;
     Vec3 pos_{0.f};
     Quat rot_ = identityQuat();
     Vec3 scale_{1.f};
+    bool refusedWrite_ = false;
 };
 
 class GameObject {

@@ -19,10 +19,13 @@ const char* logKindName(LogKind kind) {
 
 void Log::write(LogKind kind, std::string_view message, std::string_view stackTrace) {
     std::string line(message);
-    if (echo_) { std::fprintf(stderr, "[%s] %s\n", logKindName(kind), line.c_str()); }
-    if (file_.is_open()) {
+    if (echo_) {
+        std::fprintf(stderr, "[%s] %s\n", logKindName(kind), line.c_str());
+    }
+    if (file_.is_open() && !fileFailed_) {
         file_ << '[' << logKindName(kind) << "] " << line << '\n';
         file_.flush();
+        fileFailed_ = !file_;
     }
     if (recording_) recorded_.emplace_back(kind, line);
     // A listener that logs must not recurse into the listeners again.
@@ -52,7 +55,10 @@ void Log::removeListener(int id) {
 
 bool Log::openFile(const std::string& path) {
     file_.open(path, std::ios::out | std::ios::app);
-    return file_.is_open();
+    // One line straight away, so that a file that takes no writes (a full disk) is known before the run.
+    file_ << "[Info] Log opened\n";
+    file_.flush();
+    return file_.is_open() && !file_.fail();
 }
 
 bool Log::contains(std::string_view text) const {

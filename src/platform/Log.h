@@ -37,8 +37,10 @@ public:
     /// Removes a listener added before; an unknown id is ignored.
     void removeListener(int id);
 
-    /// Also appends every line to this file (false when it cannot be opened).
+    /// Also appends every line to this file (false when it cannot be opened or written).
     bool openFile(const std::string& path);
+    /// Whether a line could not be written to that file (a full disk); later lines no longer try.
+    bool fileFailed() const { return fileFailed_; }
     /// Whether lines go to standard error (tests switch it off to keep output short).
     void setEcho(bool echo) { echo_ = echo; }
 
@@ -59,6 +61,7 @@ private:
     bool echo_ = true;
     bool recording_ = false;
     bool inListener_ = false;
+    bool fileFailed_ = false;
     std::vector<std::pair<LogKind, std::string>> recorded_;
     std::ofstream file_;
 };

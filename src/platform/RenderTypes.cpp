@@ -4,6 +4,7 @@
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/DataPaths.h"
+#include "platform/FileRead.h"
 #include "platform/Image.h"
 #include "platform/InputField.h"
 #include "platform/Joystick.h"
@@ -29,6 +30,9 @@ namespace plat {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The largest render target or picture side.
+constexpr int kMaxTextureSize = 8192;
 
 /// Reads a value of a scene field type (colours as "#RRGGBB" or [r, g, b, a], vectors as lists).
 template <class T> bool readAs(const Json& j, T& out, const std::string& where, std::string& error) {
@@ -73,10 +77,14 @@ std::shared_ptr<Texture> textureFrom(const Json& d, const std::string& folder, c
         std::string path;
         if (!d["file"].is_string()) return error = where + "'file' expects a path", nullptr;
         if (!findFile(d["file"].get<std::string>(), folder, path, error)) return error = where + error, nullptr;
+        if (!checkFileLimited(path, kAssetFileLimit, error)) return error = where + error, nullptr;
         t = Texture::fromFile(path);
     } else if (d.contains("renderTarget")) {
         Vec2 size{0.f};
         if (!readAs(d["renderTarget"], size, where + "renderTarget: ", error)) return nullptr;
+        if (!(size.x >= 1.f && size.y >= 1.f && size.x <= kMaxTextureSize && size.y <= kMaxTextureSize))
+            return error = where + "renderTarget: each side is from 1 to " + std::to_string(kMaxTextureSize) + " pixels",
+                   nullptr;
         t = Texture::renderTarget(static_cast<int>(size.x), static_cast<int>(size.y));
     } else {
         Color c = Color::white;
@@ -118,8 +126,8 @@ std::shared_ptr<Asset> decodeSprite(const Json& d, const std::string& folder, st
     // A plain colour sprite has the size the declaration gives, not its texture's few pixels.
     if (!d.contains("file") && s->pixelSize == Vec2(0.f)) {
         int w = 100, h = 100;
-        if (d.contains("width")) w = d["width"].get<int>();
-        if (d.contains("height")) h = d["height"].get<int>();
+        if (d.contains("width") && !readAs(d["width"], w, "width: ", error)) return nullptr;
+        if (d.contains("height") && !readAs(d["height"], h, "height: ", error)) return nullptr;
         s->pixelSize = {float(w), float(h)};
     }
     if (!(s->pixelsPerUnit > 0.f)) return error = "'pixelsPerUnit' must be above 0", nullptr;
@@ -201,10 +209,9 @@ std::shared_ptr<Asset> decodeMesh(const Json& d, const std::string& folder, std:
         std::string path;
         if (!d["file"].is_string()) return error = "'file' expects a path", nullptr;
         if (!findFile(d["file"].get<std::string>(), folder, path, error)) return nullptr;
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        auto m = Mesh::fromObj(text.str(), error);
+        std::string text;
+        if (!readFileLimited(path, kAssetFileLimit, text, error)) return nullptr;
+        auto m = Mesh::fromObj(text, error);
         if (!m) error = path + ": " + error;
         return m;
     }

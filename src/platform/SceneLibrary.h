@@ -8,6 +8,7 @@
 namespace plat {
 
 class AssetDecoders; // platform internal: see SceneFormat.h
+class World;
 
 class SceneLibrary {
 public:
@@ -26,5 +27,9 @@ private:
     std::string folder_;
     std::unique_ptr<AssetDecoders> decoders_;
 };
+
+/// Reads and builds a scene file the way a load does, then throws the result away: the running scene is
+/// untouched and no component hook runs. False with the load's message when the file would be refused.
+bool checkSceneFile(World& world, std::string_view path, std::string* error = nullptr);
 
 } // namespace plat

@@ -7,7 +7,9 @@
 #include "platform/Button.h"
 #include "platform/DataPaths.h"
 #include "platform/GameObject.h"
+#include "platform/FileRead.h"
 #include "platform/Log.h"
+#include "platform/SceneChecks.h"
 #include "platform/SceneFormat.h"
 #include "platform/SceneLibrary.h"
 #include "platform/SceneValues.h"
@@ -15,9 +17,7 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace plat {
 
@@ -52,35 +52,18 @@ struct LoadError {
     std::string message;
 };
 
-std::string lineColumn(const std::string& text, std::size_t byte) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') ++line, col = 1;
-        else ++col;
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 Json readJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError{path + ": cannot be read"};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string msg = e.what();
-        if (auto p = msg.find(": "); p != std::string::npos) msg = msg.substr(p + 2);
-        throw LoadError{path + ": malformed JSON at " + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + msg};
-    }
+    Json doc;
+    std::string error;
+    if (!readJsonLimited(path, doc, error)) throw LoadError{error};
+    return doc;
 }
 
 // ---- the loader ---------------------------------------------------------------------------------------
 
 class Loader {
 public:
-    Loader(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+    Loader(World& world, std::string file) : world_(world), file_(std::move(file)), hereFile_(file_) {}
 
     /// Builds the scene detached; on success hands back roots and templates, else throws LoadError.
     void build() {
@@ -88,11 +71,12 @@ public:
         if (!doc.is_object()) fail(file_, "", "a scene file holds one JSON object");
         checkKeys(doc, file_, "", {"scene", "fixedStep", "include", "assets", "templates", "objects"});
         if (doc.contains("fixedStep")) {
-            const Json& fsJ = doc["fixedStep"];
-            if (!fsJ.is_number() || fsJ.get<double>() <= 0) fail(file_, "/fixedStep", "expected a positive number");
-            fixedStep_ = fsJ.get<double>();
+            double step = 0;
+            if (!jsonDouble(doc["fixedStep"], step) || step <= 0) fail(file_, "/fixedStep", "expected a positive number");
+            fixedStep_ = step;
         }
         readDeclarations(doc, file_);
+        checkShape(doc);
         // Runtime templates first (one built copy of each, for copies made while the game runs), so that
         // references to templates from anywhere resolve once everything is built.
         for (auto& [name, decl] : templateDecls_) {
@@ -111,6 +95,9 @@ public:
         resolvePending();
         checkOperations();
     }
+
+    /// Where the loader was when something unforeseen went wrong: "<file>: at <place>".
+    std::string here() const { return hereFile_ + ": at " + (hereWhere_.empty() ? std::string("/") : hereWhere_); }
 
     void discard() {
         for (GameObject* r : roots_) world_.discardDetached(r);
@@ -157,6 +144,38 @@ private:
 
     Scope& newScope() { return scopes_.emplace_back(); }
 
+    void at(const std::string& file, const std::string& where) {
+        hereFile_ = file;
+        hereWhere_ = where;
+    }
+
+    // Template cycles, nesting and the number of objects, refused before anything is built.
+    void checkShape(const Json& doc) {
+        std::map<std::string, const Json*> templates;
+        for (auto& [name, decl] : templateDecls_) templates[name] = &decl.json;
+        std::vector<std::string> cycle = findTemplateCycle(templates);
+        if (!cycle.empty()) {
+            std::string chain;
+            for (const std::string& n : cycle) chain += (chain.empty() ? "" : " -> ") + n;
+            const TemplateDecl& d = templateDecls_[cycle.front()];
+            fail(d.file, d.where, "templates contain themselves: " + chain);
+        }
+        SceneMeasure measure(templates);
+        std::uint64_t total = 0;
+        auto count = [&](const Json& decl, const std::string& file, const std::string& where) {
+            std::uint64_t n = 0;
+            if (!measure.measure(decl, n))
+                fail(file, where, "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+            total += n;
+            if (total > kMaxSceneObjects)
+                fail(file, where, "the scene would create more than " + std::to_string(kMaxSceneObjects) + " objects");
+        };
+        for (auto& [name, decl] : templateDecls_) count(decl.json, decl.file, decl.where);
+        if (doc.contains("objects") && doc["objects"].is_array())
+            for (std::size_t i = 0; i < doc["objects"].size(); ++i)
+                count(doc["objects"][i], file_, "/objects/" + std::to_string(i));
+    }
+
     void readDeclarations(const Json& doc, const std::string& file) {
         std::string folder = fs::path(file).parent_path().string();
         if (doc.contains("include")) {
@@ -166,8 +185,8 @@ private:
                 if (!inc[i].is_string()) fail(file, "/include/" + std::to_string(i), "expected a file name");
                 std::string path = (fs::path(folder) / inc[i].get<std::string>()).lexically_normal().string();
                 if (!included_.insert(path).second) continue;
-                if (!fs::is_regular_file(path))
-                    fail(file, "/include/" + std::to_string(i), "cannot read '" + path + "'");
+                if (!fs::is_regular_file(path)) fail(file, "/include/" + std::to_string(i), "cannot read '" + path + "'");
+                at(path, "");
                 Json sub = readJsonFile(path);
                 if (!sub.is_object()) fail(path, "", "an included file holds one JSON object");
                 checkKeys(sub, path, "", {"include", "assets", "templates"});
@@ -194,8 +213,8 @@ private:
     }
 
     void readAsset(const Json& a, const std::string& file, const std::string& where, const std::string& folder) {
-        if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !a.contains("type") ||
-            !a["type"].is_string())
+        at(file, where);
+        if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !a.contains("type") || !a["type"].is_string())
             fail(file, where, "an asset needs a \"name\" and a \"type\"");
         std::string name = a["name"].get<std::string>();
         std::string type = a["type"].get<std::string>();
@@ -211,17 +230,22 @@ private:
 
     static Vec3 readVec3(const Json& j, const std::string& file, const std::string& where) {
         if (j.is_number()) {
-            float f = j.get<float>();
+            float f = 0.f;
+            if (!jsonFloat(j, f)) fail(file, where, "a number is out of the float range");
             return Vec3(f);
         }
         if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
             fail(file, where, "expected [x, y, z]");
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        float f[3];
+        for (std::size_t i = 0; i < 3; ++i)
+            if (!jsonFloat(j[i], f[i])) fail(file, where + "/" + std::to_string(i), "a number is out of the float range");
+        return {f[0], f[1], f[2]};
     }
 
     GameObject* buildObject(const Json& j, const std::string& file, const std::string& where, Scope& scope, int depth) {
         if (depth > 64) fail(file, where, "objects nested too deep (a template that contains itself?)");
         if (!j.is_object()) fail(file, where, "expected an object");
+        at(file, where);
         GameObject* o = nullptr;
         if (j.contains("template")) {
             checkKeys(j, file, where,
@@ -235,7 +259,7 @@ private:
             Scope& inner = newScope();
             o = buildObject(it->second.json, it->second.file, it->second.where, inner, depth + 1);
             applyObjectKeys(*o, j, file, where, scope, depth, /*instance=*/true);
-            if (j.contains("set")) applyOverrides(*o, j["set"], file, where + "/set", scope);
+            if (j.contains("set")) applyOverrides(*o, j["set"], file, where + "/set", scope, depth);
         } else {
             checkKeys(
                 j, file, where,
@@ -265,9 +289,10 @@ private:
             o.setTag(j["tag"].get<std::string>());
         }
         if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+            int layer = -1;
+            if (!jsonInt(j["layer"], layer) || layer < 0 || layer > 31)
                 fail(file, where + "/layer", "expected a whole number from 0 to 31");
-            o.setLayer(j["layer"].get<int>());
+            o.setLayer(layer);
         }
         if (j.contains("active")) {
             if (!j["active"].is_boolean()) fail(file, where + "/active", "expected true or false");
@@ -296,6 +321,7 @@ private:
 
     void buildComponent(GameObject& o, const Json& j, const std::string& file, const std::string& where, Scope& scope) {
         if (!j.is_object()) fail(file, where, "expected a component");
+        at(file, where);
         checkKeys(j, file, where, {"type", "id", "enabled", "fields"});
         if (!j.contains("type") || !j["type"].is_string()) fail(file, where, "a component needs a \"type\"");
         std::string type = j["type"].get<std::string>();
@@ -323,6 +349,7 @@ private:
         for (auto& [name, value] : fields.items()) {
             const FieldInfo* f = c.classInfo().findField(name);
             std::string at = where + "/" + name;
+            this->at(file, at);
             if (!f) fail(file, at, c.typeName() + " has no field '" + name + "'");
             if (f->readOnly()) fail(file, at, c.typeName() + "." + name + " cannot be set");
             ValueReader reader = makeReader(c, *f, file, at, scope);
@@ -331,7 +358,8 @@ private:
                 if (!err.empty()) fail(file, reader.errorWhere, err);
             } else {
                 std::string err;
-                f->write(c, [&](void* tmp) { err = readValue(f->type, tmp, value, reader); });
+                const Json& v = value;
+                f->write(c, [&](void* tmp) { err = readValue(f->type, tmp, v, reader); });
                 if (!err.empty()) fail(file, reader.errorWhere, err);
             }
         }
@@ -353,13 +381,14 @@ private:
         return r;
     }
 
-    void applyOverrides(GameObject& root, const Json& set, const std::string& file, const std::string& where,
-                        Scope& scope) {
+    void applyOverrides(GameObject& root, const Json& set, const std::string& file, const std::string& where, Scope& scope,
+                        int depth) {
         if (!set.is_array()) fail(file, where, "expected a list of overrides");
         for (std::size_t i = 0; i < set.size(); ++i) {
             const Json& e = set[i];
             std::string at = where + "/" + std::to_string(i);
             if (!e.is_object()) fail(file, at, "expected an override");
+            this->at(file, at);
             checkKeys(e, file, at, {"path", "type", "index", "fields", "remove", "active", "components", "children"});
             GameObject* target = &root;
             if (e.contains("path")) {
@@ -386,14 +415,16 @@ private:
                 const Json& ch = e["children"];
                 if (!ch.is_array()) fail(file, at + "/children", "expected a list of objects");
                 for (std::size_t k = 0; k < ch.size(); ++k) {
-                    GameObject* c = buildObject(ch[k], file, at + "/children/" + std::to_string(k), scope, 1);
+                    GameObject* c = buildObject(ch[k], file, at + "/children/" + std::to_string(k), scope, depth + 1);
                     c->transform().setParent(&target->transform(), false);
                 }
             }
             if (!e.contains("type")) continue;
             if (!e["type"].is_string()) fail(file, at + "/type", "expected a component type");
             std::string type = e["type"].get<std::string>();
-            int index = e.value("index", 0);
+            int index = 0;
+            if (e.contains("index") && (!jsonInt(e["index"], index) || index < 0))
+                fail(file, at + "/index", "expected a whole number, 0 or more");
             Component* found = nullptr;
             int seen = 0;
             for (auto& c : target->components())
@@ -408,6 +439,7 @@ private:
                 }
             }
             if (e.contains("fields")) applyFields(*found, e["fields"], file, at + "/fields", scope);
+            this->at(file, at);
         }
     }
 
@@ -429,6 +461,7 @@ private:
                 slot = type->at(slot, i);
                 type = type->element.get();
             }
+            at(p.file, p.where);
             std::string err = resolveRef(*type, slot, p.value, *p.scope);
             if (!err.empty()) fail(p.file, p.where, err);
         }
@@ -535,29 +568,41 @@ private:
     std::map<std::string, std::shared_ptr<Asset>> assets_;
     std::map<std::string, TemplateDecl> templateDecls_;
     std::set<std::string> included_;
+    std::string hereFile_, hereWhere_;
 };
 
+// Builds the scene detached; on a refusal discards what was built and reports it.
+bool buildDetached(Loader& loader, Log& log, std::string* error) {
+    std::string msg;
+    try {
+        loader.build();
+        return true;
+    } catch (const LoadError& e) {
+        msg = e.message;
+    } catch (const std::exception& e) {
+        msg = loader.here() + ": " + plainWhat(e);
+    }
+    loader.discard();
+    log.error("Scene refused: " + msg);
+    if (error) *error = msg;
+    return false;
+}
+
 } // namespace
+
+bool checkSceneFile(World& world, std::string_view path, std::string* error) {
+    Loader loader(world, world.sceneLibrary().resolve(path));
+    if (!buildDetached(loader, world.log(), error)) return false;
+    loader.discard();
+    return true;
+}
 
 // ---- World::loadScene -----------------------------------------------------------------------------------
 
 bool World::loadScene(std::string_view nameOrPath, std::string* error) {
     std::string file = scenes_->resolve(nameOrPath);
     Loader loader(*this, file);
-    try {
-        loader.build();
-    } catch (const LoadError& e) {
-        loader.discard();
-        log_.error("Scene refused: " + e.message);
-        if (error) *error = e.message;
-        return false;
-    } catch (const std::exception& e) {
-        loader.discard();
-        std::string msg = file + ": " + e.what();
-        log_.error("Scene refused: " + msg);
-        if (error) *error = msg;
-        return false;
-    }
+    if (!buildDetached(loader, log_, error)) return false;
     destroyScene();
     sceneName_ = SceneLibrary::sceneNameOf(nameOrPath);
     if (loader.fixedStep_ > 0) time_.setFixedStep(loader.fixedStep_);

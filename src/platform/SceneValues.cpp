@@ -16,6 +16,15 @@ bool numbers(const Json& j, std::size_t n) {
     return true;
 }
 
+// Reads n float components; false when one is out of the float range.
+bool floats(const Json& j, float* out) {
+    for (std::size_t i = 0; i < j.size(); ++i)
+        if (!jsonFloat(j[i], out[i])) return false;
+    return true;
+}
+
+constexpr const char* kFloatRange = "a number is out of the float range";
+
 std::string readCurve(Curve& c, const Json& j) {
     const Json* keys = &j;
     if (j.is_object()) {
@@ -25,13 +34,12 @@ std::string readCurve(Curve& c, const Json& j) {
     if (!keys->is_array()) return "expected a list of curve keys";
     c.keys.clear();
     for (auto& k : *keys) {
-        if (!k.is_array() || k.size() < 2 || k.size() > 4)
-            return "a curve key is [time, value] or [time, value, in, out]";
+        if (!k.is_array() || k.size() < 2 || k.size() > 4) return "a curve key is [time, value] or [time, value, in, out]";
+        float f[4] = {0.f, 0.f, 0.f, 0.f};
         for (auto& e : k)
             if (!e.is_number()) return "a curve key holds numbers";
-        CurveKey key{k[0].get<float>(), k[1].get<float>(), k.size() > 2 ? k[2].get<float>() : 0.f,
-                     k.size() > 3 ? k[3].get<float>() : 0.f};
-        c.keys.push_back(key);
+        if (!floats(k, f)) return kFloatRange;
+        c.keys.push_back(CurveKey{f[0], f[1], f[2], f[3]});
     }
     return "";
 }
@@ -49,22 +57,18 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
         *static_cast<bool*>(slot) = v.get<bool>();
         return "";
     case FieldKind::Int:
-        if (v.is_number_integer()) {
-            *static_cast<int*>(slot) = v.get<int>();
-            return "";
-        }
-        if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()) {
-            *static_cast<int*>(slot) = static_cast<int>(v.get<double>());
-            return "";
-        }
-        return bad("expected a whole number");
+        if (!jsonInt(v, *static_cast<int*>(slot)))
+            return bad(v.is_number() && std::floor(v.get<double>()) == v.get<double>()
+                           ? "a whole number out of the int range"
+                           : "expected a whole number");
+        return "";
     case FieldKind::Float:
         if (!v.is_number()) return bad("expected a number");
-        *static_cast<float*>(slot) = v.get<float>();
+        if (!jsonFloat(v, *static_cast<float*>(slot))) return bad(kFloatRange);
         return "";
     case FieldKind::Double:
         if (!v.is_number()) return bad("expected a number");
-        *static_cast<double*>(slot) = v.get<double>();
+        if (!jsonDouble(v, *static_cast<double*>(slot))) return bad("a number is not finite");
         return "";
     case FieldKind::String:
         if (!v.is_string()) return bad("expected text");
@@ -72,15 +76,27 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
         return "";
     case FieldKind::Vector2:
         if (!numbers(v, 2)) return bad("expected [x, y]");
-        *static_cast<Vec2*>(slot) = {v[0].get<float>(), v[1].get<float>()};
+        {
+            float f[2];
+            if (!floats(v, f)) return bad(kFloatRange);
+            *static_cast<Vec2*>(slot) = {f[0], f[1]};
+        }
         return "";
     case FieldKind::Vector3:
         if (!numbers(v, 3)) return bad("expected [x, y, z]");
-        *static_cast<Vec3*>(slot) = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        {
+            float f[3];
+            if (!floats(v, f)) return bad(kFloatRange);
+            *static_cast<Vec3*>(slot) = {f[0], f[1], f[2]};
+        }
         return "";
     case FieldKind::Vector4:
         if (!numbers(v, 4)) return bad("expected [x, y, z, w]");
-        *static_cast<Vec4*>(slot) = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+        {
+            float f[4];
+            if (!floats(v, f)) return bad(kFloatRange);
+            *static_cast<Vec4*>(slot) = {f[0], f[1], f[2], f[3]};
+        }
         return "";
     case FieldKind::Color: {
         Color c;
@@ -89,7 +105,9 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
             if (!parsed) return bad("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
             c = *parsed;
         } else if (numbers(v, 3) || numbers(v, 4)) {
-            c = Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.f};
+            float f[4] = {0.f, 0.f, 0.f, 1.f};
+            if (!floats(v, f)) return bad(kFloatRange);
+            c = Color{f[0], f[1], f[2], f[3]};
         } else {
             return bad("expected a colour \"#RRGGBB\" or [r, g, b, a]");
         }
@@ -98,7 +116,11 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
     }
     case FieldKind::Rotation:
         if (!numbers(v, 3)) return bad("expected Euler angles [x, y, z] in degrees");
-        *static_cast<Quat*>(slot) = quatFromEuler({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+        {
+            float f[3];
+            if (!floats(v, f)) return bad(kFloatRange);
+            *static_cast<Quat*>(slot) = quatFromEuler({f[0], f[1], f[2]});
+        }
         return "";
     case FieldKind::Curve: {
         std::string err = readCurve(*static_cast<Curve*>(slot), v);
@@ -111,8 +133,8 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
                     *static_cast<int*>(slot) = static_cast<int>(i);
                     return "";
                 }
-        } else if (v.is_number_integer() && v.get<int>() >= 0 && v.get<std::size_t>() < type.enumNames.size()) {
-            *static_cast<int*>(slot) = v.get<int>();
+        } else if (int i = -1; jsonInt(v, i) && i >= 0 && static_cast<std::size_t>(i) < type.enumNames.size()) {
+            *static_cast<int*>(slot) = i;
             return "";
         }
         std::string names;

@@ -1,109 +1,139 @@
 // Scripted input: events at run times turned into touches and user-interface events frame by frame.
 #include "platform/ScriptedInput.h"
 
+#include "platform/FileRead.h"
+#include "platform/SceneChecks.h"
 #include "platform/SceneFormat.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace plat {
 
-ScriptedInput::ScriptedInput(std::vector<Event> events) : events_(std::move(events)), fired_(events_.size(), false) {}
+ScriptedInput::ScriptedInput(std::vector<Event> events) : events_(std::move(events)) {
+    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.at < b.at; });
+}
 
 std::unique_ptr<ScriptedInput> ScriptedInput::fromFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return fromText(ss.str(), path, error);
+    std::string text;
+    if (!readFileLimited(path, kTextFileLimit, text, error)) return nullptr;
+    return fromText(text, path, error);
 }
 
 namespace {
-bool point(const Json& j, Vec2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>()};
-    return true;
+
+// A bad event: the message names the key or value at fault.
+struct EventError {
+    std::string where, what;
+};
+
+Vec2 point(const Json& j, const std::string& where) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+        throw EventError{where, "expected [x, y]"};
+    Vec2 p{0.f};
+    if (!jsonFloat(j[0], p.x) || !jsonFloat(j[1], p.y)) throw EventError{where, "a number is out of the float range"};
+    return p;
 }
+
+double seconds(const Json& j, const std::string& where) {
+    double d = 0;
+    if (!jsonDouble(j, d) || d < 0) throw EventError{where, "expected seconds, 0 or more"};
+    return d;
+}
+
+std::string text(const Json& j, const std::string& where) {
+    if (!j.is_string()) throw EventError{where, "expected text"};
+    return j.get<std::string>();
+}
+
+// The keys of an event body: all of `required`, any of `optional`, nothing else.
+void keys(const Json& v, const std::string& where, std::initializer_list<const char*> required,
+          std::initializer_list<const char*> optional = {}) {
+    if (!v.is_object()) throw EventError{where, "expected an object"};
+    for (const char* k : required)
+        if (!v.contains(k)) throw EventError{where, std::string("needs \"") + k + "\""};
+    for (auto& [k, e] : v.items()) {
+        bool known = false;
+        for (const char* a : required) known = known || k == a;
+        for (const char* a : optional) known = known || k == a;
+        if (!known) throw EventError{where + "/" + k, "unknown key '" + k + "'"};
+    }
+}
+
+void readBody(ScriptedInput::Event& ev, const std::string& k, const Json& v, const std::string& at) {
+    using Kind = ScriptedInput::Event::Kind;
+    if (k == "tap") {
+        ev.kind = Kind::Tap;
+        ev.from = ev.to = point(v, at);
+    } else if (k == "swipe") {
+        ev.kind = Kind::Swipe;
+        keys(v, at, {"from", "to"}, {"seconds"});
+        ev.from = point(v["from"], at + "/from");
+        ev.to = point(v["to"], at + "/to");
+        ev.seconds = v.contains("seconds") ? seconds(v["seconds"], at + "/seconds") : 0.2;
+    } else if (k == "hold") {
+        ev.kind = Kind::Hold;
+        keys(v, at, {"at", "seconds"});
+        ev.from = ev.to = point(v["at"], at + "/at");
+        ev.seconds = seconds(v["seconds"], at + "/seconds");
+    } else if (k == "button") {
+        ev.kind = Kind::Button;
+        ev.target = text(v, at);
+    } else if (k == "joystick") {
+        ev.kind = Kind::Joystick;
+        keys(v, at, {"name", "x"});
+        ev.target = text(v["name"], at + "/name");
+        if (!jsonFloat(v["x"], ev.value)) throw EventError{at + "/x", "expected a number"};
+        ev.value = std::clamp(ev.value, -1.f, 1.f);
+    } else if (k == "text") {
+        ev.kind = Kind::Text;
+        keys(v, at, {"field", "value"});
+        ev.target = text(v["field"], at + "/field");
+        ev.text = text(v["value"], at + "/value");
+    } else {
+        throw EventError{at, "unknown event '" + k + "'"};
+    }
+}
+
+ScriptedInput::Event readEvent(const Json& e, const std::string& where) {
+    if (!e.is_object() || !e.contains("at")) throw EventError{where, "an event needs \"at\" (seconds, 0 or more)"};
+    ScriptedInput::Event ev;
+    ev.at = seconds(e["at"], where + "/at");
+    int kinds = 0;
+    for (auto& [k, v] : e.items()) {
+        if (k == "at") continue;
+        ++kinds;
+        readBody(ev, k, v, where + "/" + k);
+    }
+    if (kinds != 1) throw EventError{where, "an event has exactly one of tap, swipe, hold, button, joystick, text"};
+    return ev;
+}
+
 } // namespace
 
 std::unique_ptr<ScriptedInput> ScriptedInput::fromText(const std::string& text, const std::string& label,
                                                        std::string& error) {
     Json doc;
+    if (!parseJsonChecked(text, label, doc, error)) return nullptr;
+    std::string where = "/";
     try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = label + ": malformed JSON: " + e.what();
-        return nullptr;
-    }
-    if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) {
-        error = label + ": expected {\"events\": [...]}";
-        return nullptr;
-    }
-    std::vector<Event> events;
-    const Json& list = doc["events"];
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const Json& e = list[i];
-        std::string where = label + ": at /events/" + std::to_string(i) + ": ";
-        if (!e.is_object() || !e.contains("at") || !e["at"].is_number() || e["at"].get<double>() < 0) {
-            error = where + "an event needs \"at\" (seconds, 0 or more)";
-            return nullptr;
+        if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
+            throw EventError{"/", "expected {\"events\": [...]}"};
+        std::string unknown;
+        if (!onlyKeys(doc, {"events"}, "", unknown)) throw EventError{"/", unknown};
+        std::vector<Event> events;
+        const Json& list = doc["events"];
+        events.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            where = "/events/" + std::to_string(i);
+            events.push_back(readEvent(list[i], where));
         }
-        Event ev;
-        ev.at = e["at"].get<double>();
-        int kinds = 0;
-        for (auto& [k, v] : e.items()) {
-            if (k == "at") continue;
-            ++kinds;
-            bool ok = true;
-            if (k == "tap") {
-                ev.kind = Event::Kind::Tap;
-                ok = point(v, ev.from);
-                ev.to = ev.from;
-            } else if (k == "swipe") {
-                ev.kind = Event::Kind::Swipe;
-                ok = v.is_object() && v.contains("from") && v.contains("to") && point(v["from"], ev.from) &&
-                     point(v["to"], ev.to) && v.value("seconds", 0.2) >= 0;
-                if (ok) ev.seconds = v.value("seconds", 0.2);
-            } else if (k == "hold") {
-                ev.kind = Event::Kind::Hold;
-                ok = v.is_object() && v.contains("at") && point(v["at"], ev.from) && v.contains("seconds") &&
-                     v["seconds"].is_number();
-                if (ok) ev.to = ev.from, ev.seconds = v["seconds"].get<double>();
-            } else if (k == "button") {
-                ev.kind = Event::Kind::Button;
-                ok = v.is_string();
-                if (ok) ev.target = v.get<std::string>();
-            } else if (k == "joystick") {
-                ev.kind = Event::Kind::Joystick;
-                ok = v.is_object() && v.contains("name") && v["name"].is_string() && v.contains("x") &&
-                     v["x"].is_number();
-                if (ok) ev.target = v["name"].get<std::string>(), ev.value = std::clamp(v["x"].get<float>(), -1.f, 1.f);
-            } else if (k == "text") {
-                ev.kind = Event::Kind::Text;
-                ok = v.is_object() && v.contains("field") && v["field"].is_string() && v.contains("value") &&
-                     v["value"].is_string();
-                if (ok) ev.target = v["field"].get<std::string>(), ev.text = v["value"].get<std::string>();
-            } else {
-                error = where + "unknown event '" + k + "'";
-                return nullptr;
-            }
-            if (!ok) {
-                error = where + "bad '" + k + "' event";
-                return nullptr;
-            }
-        }
-        if (kinds != 1) {
-            error = where + "an event has exactly one of tap, swipe, hold, button, joystick, text";
-            return nullptr;
-        }
-        events.push_back(ev);
+        return std::make_unique<ScriptedInput>(std::move(events));
+    } catch (const EventError& e) {
+        error = label + ": at " + e.where + ": " + e.what;
+    } catch (const std::exception& e) {
+        error = label + ": at " + where + ": " + plainWhat(e);
     }
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.at < b.at; });
-    return std::make_unique<ScriptedInput>(std::move(events));
+    return nullptr;
 }
 
 void ScriptedInput::poll(Input& input, double now) {
@@ -132,10 +162,9 @@ void ScriptedInput::poll(Input& input, double now) {
         touches.push_back(t);
     }
     std::erase_if(active_, [](const Active& a) { return a.ended; });
-    // Events that fall due this frame.
-    for (std::size_t i = 0; i < events_.size(); ++i) {
-        if (fired_[i] || now + eps < events_[i].at) continue;
-        fired_[i] = true;
+    // Events that fall due this frame: they are sorted by time, so the ones still to come start at next_.
+    for (; next_ < events_.size() && now + eps >= events_[next_].at; ++next_) {
+        const std::size_t i = next_;
         const Event& e = events_[i];
         switch (e.kind) {
         case Event::Kind::Tap:

@@ -36,8 +36,8 @@ private:
         bool ended = false;
         Vec2 last{0.f};
     };
-    std::vector<Event> events_;
-    std::vector<bool> fired_;
+    std::vector<Event> events_; ///< sorted by time
+    std::size_t next_ = 0;      ///< the first event not yet fired
     std::vector<Active> active_;
     int nextFinger_ = 0;
 };

@@ -1,13 +1,20 @@
 // The command line: options, exit codes, dumps and the stats line.
 #include "app/Options.h"
 #include "app/Runner.h"
+#include "platform/Log.h"
 #include "platform/SceneFormat.h"
+#include "platform/backend/sqlite/SettingsSqlite.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -114,4 +121,112 @@ TEST(Runner, RefusesTimesBeyondTheRunAnUnknownSceneAndAWindowWithoutADisplay) {
     EXPECT_EQ(runArgs({"--seconds", "1"}), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("--headless"), std::string::npos);
     for (auto& [k, v] : saved) ::setenv(k.c_str(), v.c_str(), 1);
+}
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string err;
+};
+
+// Runs the program in a child process (so that its standard output can be a full disk) and collects its
+// exit code and standard error.
+Outcome runChild(std::vector<std::string> args, const std::string& stdoutPath = "/dev/null") {
+    std::string errFile = tmp("stderr.txt");
+    pid_t pid = fork();
+    if (pid == 0) {
+        int out = ::open(stdoutPath.c_str(), O_WRONLY);
+        int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0) _exit(99);
+        dup2(out, 1);
+        dup2(err, 2);
+        _exit(runArgs(std::move(args)));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), slurp(errFile)};
+}
+
+const std::string kObjects = std::string(NV_SOURCE_DIR) + "/tests/scenes/Objects.json";
+
+} // namespace
+
+// Every reproducer kept in the fuzz corpus is refused with exit 2 and a message naming the file.
+TEST(Runner, ReproducerFilesExitTwoNamingTheFile) {
+    int seen = 0;
+    for (const char* kind : {"scene", "input"}) {
+        for (const auto& e : std::filesystem::directory_iterator(std::string(NV_SOURCE_DIR) + "/fuzz/corpus/" + kind)) {
+            std::string name = e.path().filename().string();
+            if (name.rfind("repro-", 0) != 0) continue;
+            ++seen;
+            std::vector<std::string> args = {"--headless", "--seconds", "0.1"};
+            if (std::string(kind) == "scene") args.insert(args.end(), {"--scene", e.path().string()});
+            else args.insert(args.end(), {"--scene", kObjects, "--input", e.path().string()});
+            Outcome o = runChild(args);
+            EXPECT_EQ(o.code, 2) << name << "\n" << o.err;
+            EXPECT_NE(o.err.find("norvessa: " + e.path().string() + ": "), std::string::npos) << name << "\n" << o.err;
+        }
+    }
+    EXPECT_GE(seen, 10);
+}
+
+// Outputs that cannot be written (a full disk) end the run with 1 and a message naming the output.
+TEST(Runner, UnwritableOutputsExitOneWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string stdoutPath, message;
+    };
+    const std::vector<Case> cases = {
+        {{"--dump", "/dev/full", "--at", "0.05"}, "/dev/null", "Cannot write the dump /dev/full"},
+        {{"--log", "/dev/full"}, "/dev/null", "cannot write the log file /dev/full"},
+        {{"--stats"}, "/dev/full", "cannot write the run figures"},
+        {{"--screenshot", "/dev/full", "--at", "0.05"}, "/dev/null", "Cannot write the screenshot /dev/full"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--scene", kObjects, "--seconds", "0.1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome o = runChild(args, c.stdoutPath);
+        EXPECT_EQ(o.code, 1) << c.message << "\n" << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    }
+}
+
+TEST(Options, EmptyPathsAreRefused) {
+    for (const char* opt : {"--settings", "--log"}) {
+        std::string err;
+        EXPECT_FALSE(app::parseOptions({opt, ""}, err)) << opt;
+        EXPECT_NE(err.find(opt), std::string::npos) << err;
+    }
+}
+
+// A setting the game writes reaches the disk within a frame: the run is killed with SIGKILL as soon as the
+// value can be seen from outside, and the next run still finds it.
+TEST(Runner, ASettingWrittenInAFrameSurvivesAKill) {
+    const std::string db = tmp("killed.db");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, 1), dup2(null, 2);
+        // The menu stores its first-run defaults on its first frame; the run would go on for minutes.
+        _exit(app::run({"--headless", "--scene", "MenuMain", "--seconds", "600", "--settings", db}));
+    }
+    plat::Log log;
+    log.setEcho(false);
+    bool seen = false;
+    for (int i = 0; i < 1000 && !seen; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!std::filesystem::exists(db)) continue;
+        auto peek = plat::SettingsSqlite::open(db, log);
+        seen = peek && peek->hasKey("DIFFICULTY");
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(seen) << "the first frame's settings never reached the disk";
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+    auto after = plat::SettingsSqlite::open(db, log);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->getString("DIFFICULTY"), "EASY#EASY");
 }

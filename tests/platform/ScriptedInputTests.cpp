@@ -78,6 +78,50 @@ TEST(ScriptedInput, BadScriptsAreRefusedWithThePlace) {
     }
 }
 
+// Scripts as a clumsy or hostile user writes them: each refused with the file and the JSON place.
+TEST(ScriptedInput, HostileScriptsAreRefusedNamingThePlace) {
+    struct Case {
+        std::string script, message;
+    };
+    const std::vector<Case> cases = {
+        {R"({"events": [{"at": 0, "swipe": {"from": [0, 0], "to": [1, 1], "seconds": "x"}}]})",
+         "at /events/0/swipe/seconds: expected seconds"},
+        {R"({"events": [{"at": 0, "swipe": {"from": [0, 0], "to": [1, 1], "second": 1}}]})",
+         "at /events/0/swipe/second: unknown key 'second'"},
+        {R"({"events": [{"at": 0, "hold": {"at": [0, 0], "seconds": 1, "force": 2}}]})", "/events/0/hold/force: unknown key"},
+        {R"({"events": [{"at": 0, "joystick": {"name": "J", "x": "left"}}]})", "at /events/0/joystick/x: expected a number"},
+        {R"({"events": [{"at": 0, "text": {"field": "F", "value": 5}}]})", "at /events/0/text/value: expected text"},
+        {R"({"events": [{"at": 0, "tap": [1e39, 0]}]})", "at /events/0/tap: a number is out of the float range"},
+        {R"({"events": [{"at": 91e398, "tap": [0, 0]}]})", "malformed JSON"},
+        {R"({"events": [{"at": -1, "tap": [0, 0]}]})", "at /events/0/at: expected seconds, 0 or more"},
+        {R"({"events": [], "speed": 2})", "at /: unknown key 'speed'"},
+        {R"({"events": [{"at": 0, "hold": {"at": [0, 0]}}]})", "at /events/0/hold: needs \"seconds\""},
+        {R"({"events": )" + std::string(10000, '[') + std::string(10000, ']') + "}", "nested more than 256 levels deep"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_FALSE(plat::ScriptedInput::fromText(c.script, "script.json", err)) << c.script.substr(0, 80);
+        EXPECT_EQ(err.rfind("script.json: ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+}
+
+TEST(ScriptedInput, EventsFireOnceInTimeOrderWhateverTheirOrderInTheFile) {
+    std::string err;
+    auto s = plat::ScriptedInput::fromText(R"({"events": [{"at": 0.3, "button": "C"}, {"at": 0.1, "button": "A"},
+                                                            {"at": 0.1, "button": "B"}]})",
+                                           "script.json", err);
+    ASSERT_TRUE(s) << err;
+    Input in;
+    in.addSource(std::move(s));
+    std::vector<std::string> pressed;
+    for (int f = 1; f <= 6; ++f) {
+        in.beginFrame(f / 10.0);
+        for (auto& e : in.uiEvents()) pressed.push_back(e.target);
+    }
+    EXPECT_EQ(pressed, (std::vector<std::string>{"A", "B", "C"}));
+}
+
 TEST(Input, MouseStandsInForOneTouch) {
     Input in;
     in.setMousePosition({5, 5});

@@ -15,6 +15,7 @@
 #include <limits>
 #include <optional>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -391,6 +392,59 @@ TEST_F(SettingsTest, AKilledWriterLosesOnlyItsUnsavedWrites) {
     EXPECT_EQ(s->getInt("a"), 1);
     EXPECT_EQ(s->getString("name"), "saved");
     EXPECT_FALSE(s->hasKey("new"));
+}
+
+// A store the player may read but not write: its settings and records are still read, nothing is written,
+// and one warning says so. Root may write anything, so the reading runs in a child as an ordinary user.
+TEST_F(SettingsTest, AReadOnlyStoreIsStillReadWithOneWarning) {
+    const std::string name = "read only ?#%41.db"; // characters a URI would take for its own
+    const std::string path = (dir / name).string();
+    {
+        auto s = open(name);
+        s->setString("DIFFICULTY", "HARD#HARD");
+        s->setFloat("record", 12.5f);
+    }
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        plat::Log childLog;
+        childLog.setEcho(false);
+        childLog.setRecording(true);
+        auto s = plat::SettingsSqlite::open(path, childLog);
+        if (!s) _exit(11);
+        if (!s->readOnly() || s->getString("DIFFICULTY") != "HARD#HARD" || s->getFloat("record") != 12.5f) _exit(12);
+        s->setString("DIFFICULTY", "EASY#EASY");
+        s->save();
+        s.reset();
+        if (childLog.recorded().size() != 1 || childLog.recorded()[0].first != plat::LogKind::Warning ||
+            childLog.recorded()[0].second.find(path) == std::string::npos)
+            _exit(13);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot drop root, 11: not opened, 12: not read, 13: not one warning";
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(open(name)->getString("DIFFICULTY"), "HARD#HARD");
+}
+
+// The write of one frame is on disk once save() returns: a child killed right after it loses nothing.
+TEST_F(SettingsTest, AValueSavedRightBeforeAKillIsThereAfterIt) {
+    const std::string path = (dir / "settings.db").string();
+    Child c = spawnWriter(path, [](SettingsStore& s, int fd) {
+        s.setInt("ShadowLevel#", 2);
+        s.save();
+        signalStep(fd);
+        for (;;)
+            pause();
+    });
+    ASSERT_GT(c.pid, 0);
+    ASSERT_TRUE(awaitSteps(c, 1));
+    killChild(c);
+    EXPECT_EQ(open()->getInt("ShadowLevel#", -1), 2);
 }
 
 } // namespace

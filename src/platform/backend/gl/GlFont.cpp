@@ -1,6 +1,7 @@
 // The font atlas (stb_truetype) and rich-text layout: runs, word wrap, alignment.
 #include "platform/backend/gl/GlFont.h"
 
+#include "platform/FileRead.h"
 #include "platform/RichText.h"
 #include "platform/Text.h"
 
@@ -45,8 +46,9 @@ GlFont::~GlFont() {
 }
 
 bool GlFont::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!readFileLimited(path, kFontFileLimit, bytes, error)) return error = "cannot read the font: " + error, false;
+    std::vector<unsigned char> data(bytes.begin(), bytes.end());
     if (data.empty()) return error = "cannot read the font " + path, false;
     stbtt_fontinfo info;
     if (!stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) return error = "not a font: " + path, false;

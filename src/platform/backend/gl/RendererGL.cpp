@@ -226,8 +226,9 @@ bool RendererGL::capture(World& world, Pixels& out) {
 bool RendererGL::screenshot(World& world, const std::string& path) {
     Pixels px;
     if (!capture(world, px)) return false;
-    if (!writePngFile(path, px.width, px.height, px.rgba)) {
-        log_.error("Cannot write the picture " + path);
+    std::string why;
+    if (!writePngFile(path, px.width, px.height, px.rgba, why)) {
+        log_.error("Cannot write the picture " + path + ": " + why);
         return false;
     }
     return true;

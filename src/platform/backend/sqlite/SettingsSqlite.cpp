@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -31,6 +32,21 @@ std::string columnText(sqlite3_stmt* s, int col) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
     if (!text) return {};
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
+}
+
+// A path as the path part of a file: URI ("?", "#" and "%" would otherwise end or change it).
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 // Runs a statement that returns no rows and leaves it ready (and unbound) for the next use.
@@ -69,8 +85,18 @@ std::unique_ptr<SettingsSqlite> SettingsSqlite::open(const std::string& path, Lo
         log.error("Cannot open the settings store: no path given");
         return nullptr;
     }
-    fs::path parent = fs::path(path).parent_path();
     std::error_code ec;
+    // A store the user may read but not write is still read: its settings and records show, nothing is kept.
+    if (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0 && ::access(path.c_str(), R_OK) == 0) {
+        auto store = std::make_unique<SettingsSqlite>(Token{}, path, log);
+        if (!store->initReadOnly()) {
+            log.error("Cannot read the settings store " + path);
+            return nullptr;
+        }
+        log.warning("Settings store " + path + " is read-only: settings and records are read, but nothing of this run is kept");
+        return store;
+    }
+    fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
     if (ec) {
         log.error("Cannot create the settings folder " + parent.string() + ": " + ec.message());
@@ -81,8 +107,21 @@ std::unique_ptr<SettingsSqlite> SettingsSqlite::open(const std::string& path, Lo
     return store;
 }
 
+bool SettingsSqlite::initReadOnly() {
+    readOnly_ = true;
+    // A WAL database normally needs its shared-memory file next to it; where that cannot be made the file is
+    // read as it stands on disk.
+    for (const std::string& name : {path_, "file:" + uriPath(path_) + "?immutable=1"}) {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        db_.reset(raw);
+        if (rc == SQLITE_OK && readAll()) return true;
+    }
+    return false;
+}
+
 SettingsSqlite::~SettingsSqlite() {
-    if (db_) save();
+    if (db_ && !readOnly_) save();
 }
 
 void SettingsSqlite::fail(const std::string& what) {
@@ -133,7 +172,7 @@ bool SettingsSqlite::init() {
 bool SettingsSqlite::readAll() {
     Stmt select;
     if (!prepare(select, "SELECT key, type, ivalue, svalue FROM settings")) {
-        fail("Cannot read the settings store");
+        if (!readOnly_) fail("Cannot read the settings store");
         return false;
     }
     int rc;
@@ -155,7 +194,7 @@ bool SettingsSqlite::readAll() {
         }
     }
     if (rc != SQLITE_DONE) {
-        fail("Cannot read the settings store");
+        if (!readOnly_) fail("Cannot read the settings store");
         return false;
     }
     return true;
@@ -201,7 +240,7 @@ bool SettingsSqlite::writePending() {
 }
 
 void SettingsSqlite::save() {
-    if (pending_.empty() && !clearPending_) return;
+    if (readOnly_ || (pending_.empty() && !clearPending_)) return;
     if (!runOnce(begin_.get())) {
         fail("Cannot save the settings to");
         return;

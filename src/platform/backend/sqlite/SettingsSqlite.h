@@ -36,6 +36,8 @@ class SettingsSqlite final : public SettingsStore {
 
     /// The file this store was opened from.
     const std::string& path() const { return path_; }
+    /// Whether the file could only be read: changes then stay in memory.
+    bool readOnly() const { return readOnly_; }
 
   private:
     struct DbCloser {
@@ -47,6 +49,7 @@ class SettingsSqlite final : public SettingsStore {
     using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
     bool init();
+    bool initReadOnly();
     bool readAll();
     bool exec(const char* sql);
     bool prepare(Stmt& stmt, const char* sql);
@@ -62,6 +65,7 @@ class SettingsSqlite final : public SettingsStore {
     // Keys changed since the last save; the database is touched only by save.
     std::set<std::string, std::less<>> pending_;
     bool clearPending_ = false;
+    bool readOnly_ = false;
 };
 
 } // namespace plat

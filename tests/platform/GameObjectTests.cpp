@@ -1,0 +1,62 @@
+// Transform writes that would turn a value non-finite keep the last finite value and log one error naming
+// the object.
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using plat::Quat;
+using plat::Transform;
+using plat::Vec3;
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kHuge = 3e38f;
+
+TEST(Transform, NonFiniteWritesKeepTheLastFiniteValueAndLogOnce) {
+    struct Case {
+        const char* label;
+        std::function<void(Transform&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"local position", [](Transform& t) { t.setLocalPosition({kNaN, 0, 0}); }},
+        {"world position", [](Transform& t) { t.setPosition({0, kInf, 0}); }},
+        {"moved past the float range", [](Transform& t) { t.translate({kHuge, 0, 0}, plat::Space::World); }},
+        {"local scale", [](Transform& t) { t.setLocalScale({1, 1, kInf}); }},
+        {"local rotation", [](Transform& t) { t.setLocalRotation(Quat(kNaN, 0, 0, 0)); }},
+        {"local Euler angles", [](Transform& t) { t.setLocalEulerAngles({0, kInf, 0}); }},
+        {"world Euler angles", [](Transform& t) { t.setEulerAngles({kNaN, 0, 0}); }},
+        {"rotation about an axis", [](Transform& t) { t.rotate({0, 1, 0}, kNaN); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::TestWorld w;
+        w.watch.allow("non-finite");
+        plat::GameObject& parent = w.world->createObject("Parent");
+        plat::GameObject& o = w.world->createObject("Drifter");
+        o.transform().setParent(&parent.transform(), false);
+        o.transform().setLocalPosition({kHuge, 1, 2});
+        o.transform().setLocalScale({2, 2, 2});
+        o.transform().setLocalEulerAngles({0, 30, 0});
+        const Vec3 pos = o.transform().localPosition(), scale = o.transform().localScale();
+        const Quat rot = o.transform().localRotation();
+        w.log.clearRecorded();
+
+        c.write(o.transform());
+        c.write(o.transform());
+
+        EXPECT_EQ(o.transform().localPosition(), pos);
+        EXPECT_EQ(o.transform().localScale(), scale);
+        EXPECT_EQ(o.transform().localRotation(), rot);
+        ASSERT_EQ(w.log.recorded().size(), 1u);
+        EXPECT_EQ(w.log.recorded()[0].first, plat::LogKind::Error);
+        EXPECT_NE(w.log.recorded()[0].second.find("'Drifter'"), std::string::npos) << w.log.recorded()[0].second;
+    }
+}
+
+} // namespace
