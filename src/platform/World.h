@@ -163,6 +163,10 @@ public:
 
 private:
     friend class Transform;
+    // Time comparisons forgive the rounding of summed frame times, so a wait lands on the frame where it is due.
+    static constexpr double kTimeEpsilon = 1e-7;
+    static constexpr double kMaxFrameTime = 1.0 / 3.0;
+
     void attachRoot(GameObject& o);
     void detachRoot(GameObject& o);
 
@@ -203,6 +207,16 @@ private:
 
     bool isDue(double due, std::int64_t frame, double scheduledAt, bool zeroDelay) const;
     void runHook(Component& c, void (Component::*hook)());
+    /// The created hook of a component that has not had it.
+    void runCreated(Component& c);
+    /// The enabled hook (and a queued start) of a created, enabled component on an active object.
+    void runEnabled(Component& c);
+    /// Created hooks of an object's components, then their enabled hooks; false when a hook hid the object.
+    bool bringUp(GameObject& o);
+    /// Disabled and destroyed hooks of a component, with its pending calls and sequences cancelled.
+    void tearDown(Component& c);
+    /// Puts a fresh copy in the scene (under `parent` or at the top level) and brings it up.
+    GameObject* placeCopy(GameObject& root, Transform* parent, const Vec3* position, const Quat* rotation);
     void activate(GameObject& o);
     void deactivate(GameObject& o);
     void queueStart(Component& c);

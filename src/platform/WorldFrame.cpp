@@ -1,0 +1,120 @@
+// The frame loop: input, fixed physics steps with their hooks, frame hooks, delayed work, rendering, scene changes.
+#include "platform/World.h"
+
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+namespace plat {
+
+// ---- the frame loop -------------------------------------------------------------------------------------
+
+void World::deliverContact(GameObject& target, ContactEvent event, const Contact& contact) {
+    if (!target.activeInHierarchy()) return;
+    auto comps = target.getComponents<Component>();
+    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (!c || !c->object_->activeInHierarchy()) continue;
+        try {
+            switch (event) {
+            case ContactEvent::TriggerEnter: c->onTriggerEnter(contact); break;
+            case ContactEvent::TriggerStay: c->onTriggerStay(contact); break;
+            case ContactEvent::TriggerExit: c->onTriggerExit(contact); break;
+            case ContactEvent::CollisionEnter: c->onCollisionEnter(contact); break;
+            case ContactEvent::CollisionStay: c->onCollisionStay(contact); break;
+            case ContactEvent::CollisionExit: c->onCollisionExit(contact); break;
+            }
+        } catch (const std::exception& ex) {
+            log_.exception(c->typeName() + ": " + ex.what());
+        }
+    }
+}
+
+void World::runStepHooks() {
+    (void)componentOrder();
+    auto list = componentOrder_;
+    for (auto& r : *list) {
+        Component* c = r.get();
+        if (c && c->started_ && c->isActiveAndEnabled()) runHook(*c, &Component::onPhysicsStep);
+    }
+}
+
+void World::runFrameHooks() {
+    (void)componentOrder();
+    auto list = componentOrder_;
+    for (auto& r : *list) {
+        Component* c = r.get();
+        if (c && c->started_ && c->isActiveAndEnabled()) runHook(*c, &Component::onFrame);
+    }
+}
+
+namespace {
+double wallNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+void World::frame(double realSeconds) {
+    double frameStart = wallNow();
+    realSeconds = std::max(0.0, realSeconds);
+    double scaled = std::min(realSeconds * time_.scale_, kMaxFrameTime);
+    ++time_.frames_;
+    time_.unscaledDelta_ = realSeconds;
+    time_.unscaledTime_ += realSeconds;
+    time_.delta_ = scaled;
+    time_.time_ += scaled;
+
+    input_->beginFrame(time_.unscaledTime_);
+    runSystems(FramePhase::AfterInput);
+
+    time_.accumulator_ += scaled;
+    while (time_.accumulator_ + kTimeEpsilon >= time_.fixedStep_) {
+        time_.accumulator_ -= time_.fixedStep_;
+        time_.stepTime_ += time_.fixedStep_;
+        time_.inStep_ = true;
+        runDueStarts();
+        runStepHooks();
+        runSystems(FramePhase::BeforeSimulation);
+        double t0 = wallNow();
+        physics_->step(*this, time_.fixedStep_);
+        timings_.physics += wallNow() - t0;
+        time_.inStep_ = false;
+        ++time_.steps_;
+    }
+    if (time_.accumulator_ < 0) time_.accumulator_ = 0;
+
+    runDueStarts();
+    runFrameHooks();
+    runSystems(FramePhase::AfterFrameHooks);
+    runDueCalls();
+    runDueSequences();
+    processDestroys();
+    runSystems(FramePhase::BeforeRender);
+    audio_->update(*this, scaled);
+    double r0 = wallNow();
+    renderer_->render(*this);
+    timings_.render += wallNow() - r0;
+    processSceneRequest();
+    timings_.total += wallNow() - frameStart;
+}
+
+void World::requestLoad(std::string name) {
+    pendingScene_ = std::move(name);
+    loadPending_ = true;
+}
+
+void World::processSceneRequest() {
+    if (!loadPending_) return;
+    loadPending_ = false;
+    std::string name = std::move(pendingScene_);
+    loadScene(name);
+}
+
+} // namespace plat
