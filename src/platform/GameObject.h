@@ -17,6 +17,9 @@ class GameObject;
 
 /// Marks an object and its descendants as part of the scene or a template (platform internal).
 void setSceneFlags(GameObject& o, bool inScene, bool isTemplate);
+/// Works out again whether an object and its descendants are active in the hierarchy, after its own flags or
+/// its parent changed (platform internal).
+void refreshActiveInHierarchy(GameObject& o);
 
 enum class Space { Self, World };
 
@@ -91,7 +94,9 @@ private:
     Vec3 scale_{1.f};
 };
 
-class GameObject {
+/// On a cache line of its own start, so that the frame loop reads the flags and the transform in one fetch.
+/// On a cache line of its own start, so that the frame loop reads the flags and the transform in one fetch.
+class alignas(64) GameObject {
 public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -107,7 +112,7 @@ public:
 
     bool activeSelf() const { return active_; }
     /// It and all its ancestors are active-self (templates never are).
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Shows or hides; runs the created, enabled or disabled hooks inside the call.
     void setActive(bool on);
 
@@ -171,6 +176,7 @@ private:
     friend class World;
     friend class Transform;
     friend void setSceneFlags(GameObject&, bool, bool);
+    friend void refreshActiveInHierarchy(GameObject&);
     friend SlotId detail::slotOf(const GameObject&);
     friend World* detail::worldOf(const GameObject&);
     GameObject() = default;
@@ -184,19 +190,21 @@ private:
         return true;
     }
 
+    // What the frame loop reads of every object each frame comes first: the flags, then the transform.
     World* world_ = nullptr;
-    SlotId id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
     bool active_ = true;
     bool template_ = false;
     bool inScene_ = false;   // under the scene's roots (not a template or a half-built load)
     bool destroyed_ = false;
+    bool activeInHierarchy_ = false; // kept up to date by refreshActiveInHierarchy
+    Transform transform_;
+    SlotId id_;
     GameObject* parent_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    Transform transform_;
 };
 
 } // namespace plat

@@ -37,18 +37,6 @@ void scheduleWait(World* w, std::uint64_t id, double seconds, bool oneFrame) {
 }
 } // namespace detail
 
-GameObject* World::resolveObject(SlotId id) const {
-    if (id.index >= objects_.size()) return nullptr;
-    const ObjectSlot& s = objects_[id.index];
-    return (s.generation == id.generation && s.object) ? s.object.get() : nullptr;
-}
-
-Component* World::resolveComponent(SlotId id) const {
-    if (id.index >= components_.size()) return nullptr;
-    const ComponentSlot& s = components_[id.index];
-    return s.generation == id.generation ? s.component : nullptr;
-}
-
 // ---- construction and services ------------------------------------------------------------------------
 
 World::World(const TypeRegistry& types, Log& log)

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -147,8 +149,22 @@ public:
     void markStructureChanged() { ++structureVersion_; }
 
     // ---- internals used by components and handles -----------------------------------------------------
-    GameObject* resolveObject(SlotId id) const;
-    Component* resolveComponent(SlotId id) const;
+    GameObject* resolveObject(SlotId id) const {
+        if (id.index >= objects_.size()) return nullptr;
+        const ObjectSlot& s = objects_[id.index];
+        return (s.generation == id.generation && s.object) ? s.object.get() : nullptr;
+    }
+    Component* resolveComponent(SlotId id) const {
+        if (id.index >= components_.size()) return nullptr;
+        const ComponentSlot& s = components_[id.index];
+        return s.generation == id.generation ? s.component : nullptr;
+    }
+    /// Every scene component of type T, inactive and disabled ones included, in scene order; kept until the
+    /// scene's structure changes (the camera listings ask every frame).
+    template <class T> const std::vector<Component*>& sceneComponentsOf() const {
+        return sceneComponentsOf(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    }
+    const std::vector<Component*>& sceneComponentsOf(std::type_index type, bool (*isA)(const Component&)) const;
     void activationChanged(GameObject& object, bool nowActive);
     void componentEnabledChanged(Component& c);
     Component& addComponentTo(GameObject& object, const ClassInfo& info);
@@ -238,7 +254,18 @@ private:
     /// Gives a new component a slot and puts it on `o` (no hooks).
     Component& adoptComponent(GameObject& o, std::unique_ptr<Component> c, const ClassInfo& info);
     GameObject* copyTree(const GameObject& original);
-    const std::vector<Ref<Component>>& componentOrder() const;
+    /// The components whose classes override the physics-step and the frame hook, in scene order.
+    /// The pointers are only read ahead of time (so memory is fetched early); the slot says whether it lives.
+    struct HookEntry {
+        Component* component;
+        GameObject* object;
+        SlotId id;
+    };
+    struct HookLists {
+        std::vector<HookEntry> step, frame;
+    };
+    const std::shared_ptr<const HookLists>& hookLists() const;
+    void runHookList(const std::vector<HookEntry>& list, void (Component::*hook)());
 
     const TypeRegistry& types_;
     Log& log_;
@@ -264,9 +291,14 @@ private:
     bool loadPending_ = false;
 
     std::uint64_t structureVersion_ = 1;
-    mutable std::uint64_t orderVersion_ = 0, componentOrderVersion_ = 0;
+    mutable std::uint64_t orderVersion_ = 0, hookListsVersion_ = 0;
     mutable std::vector<GameObject*> order_;
-    mutable std::shared_ptr<std::vector<Ref<Component>>> componentOrder_;
+    mutable std::shared_ptr<const HookLists> hookLists_;
+    struct TypeCache {
+        std::uint64_t version = 0;
+        std::vector<Component*> components;
+    };
+    mutable std::unordered_map<std::type_index, TypeCache> typeCaches_;
 
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<DelayedCall> calls_;

@@ -2,6 +2,7 @@
 #include "platform/World.h"
 
 #include "platform/Audio.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -37,22 +38,33 @@ void World::deliverContact(GameObject& target, ContactEvent event, const Contact
     }
 }
 
-void World::runStepHooks() {
-    (void)componentOrder();
-    auto list = componentOrder_;
-    for (auto& r : *list) {
-        Component* c = r.get();
-        if (c && c->started_ && c->isActiveAndEnabled()) runHook(*c, &Component::onPhysicsStep);
+void World::runHookList(const std::vector<HookEntry>& list, void (Component::*hook)()) {
+    // Scene objects and components lie all over the heap; asking for the ones a few entries ahead while
+    // this one runs keeps large scenes from waiting on memory for each.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const HookEntry& next = list[i + kAhead];
+            __builtin_prefetch(next.component);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.component) + 64);
+            __builtin_prefetch(next.object);
+        }
+        Component* c = resolveComponent(list[i].id);
+        // isActiveAndEnabled, spelt out so that it inlines
+        if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->live_ && c->object_->activeInHierarchy())
+            runHook(*c, hook);
     }
 }
 
+void World::runStepHooks() {
+    std::shared_ptr<const HookLists> lists = hookLists(); // held: a hook may change the scene
+    runHookList(lists->step, &Component::onPhysicsStep);
+}
+
 void World::runFrameHooks() {
-    (void)componentOrder();
-    auto list = componentOrder_;
-    for (auto& r : *list) {
-        Component* c = r.get();
-        if (c && c->started_ && c->isActiveAndEnabled()) runHook(*c, &Component::onFrame);
-    }
+    std::shared_ptr<const HookLists> lists = hookLists();
+    runHookList(lists->frame, &Component::onFrame);
 }
 
 namespace {

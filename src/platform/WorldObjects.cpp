@@ -38,6 +38,7 @@ GameObject& World::createObject(std::string name, Transform* parent) {
         setSceneFlags(o, o.parent_->inScene_, o.parent_->template_);
     } else {
         o.inScene_ = true;
+        refreshActiveInHierarchy(o);
         roots_.push_back(&o);
     }
     markStructureChanged();
@@ -86,16 +87,31 @@ const std::vector<GameObject*>& World::sceneObjects() const {
     return order_;
 }
 
-const std::vector<Ref<Component>>& World::componentOrder() const {
-    if (!componentOrder_ || componentOrderVersion_ != structureVersion_) {
-        // A fresh vector, so that a loop holding the old one is not disturbed by a change mid-loop.
-        auto list = std::make_shared<std::vector<Ref<Component>>>();
+const std::shared_ptr<const World::HookLists>& World::hookLists() const {
+    if (!hookLists_ || hookListsVersion_ != structureVersion_) {
+        // A fresh table, so that a loop holding the old one is not disturbed by a change mid-loop.
+        auto lists = std::make_shared<HookLists>();
         for (GameObject* o : sceneObjects())
-            for (auto& c : o->components_) list->push_back(Ref<Component>(c.get()));
-        componentOrder_ = std::move(list);
-        componentOrderVersion_ = structureVersion_;
+            for (auto& c : o->components_) {
+                if (c->info_->hooks & kHookPhysicsStep) lists->step.push_back({c.get(), o, c->id_});
+                if (c->info_->hooks & kHookFrame) lists->frame.push_back({c.get(), o, c->id_});
+            }
+        hookLists_ = std::move(lists);
+        hookListsVersion_ = structureVersion_;
     }
-    return *componentOrder_;
+    return hookLists_;
+}
+
+const std::vector<Component*>& World::sceneComponentsOf(std::type_index type, bool (*isA)(const Component&)) const {
+    TypeCache& cache = typeCaches_[type];
+    if (cache.version != structureVersion_) {
+        cache.components.clear();
+        for (GameObject* o : sceneObjects())
+            for (auto& c : o->components_)
+                if (isA(*c)) cache.components.push_back(c.get());
+        cache.version = structureVersion_;
+    }
+    return cache.components;
 }
 
 GameObject* World::find(std::string_view name) const {
