@@ -185,9 +185,11 @@ Transform* Transform::find(std::string_view path) const {
 }
 
 std::size_t Transform::siblingIndex() const {
-    const auto& list = object_->parent_ ? object_->parent_->children_ : object_->world().roots();
-    auto it = std::find(list.begin(), list.end(), object_);
-    return it == list.end() ? 0 : static_cast<std::size_t>(it - list.begin());
+    auto indexIn = [&](const auto& list) {
+        auto it = std::find(list.begin(), list.end(), object_);
+        return it == list.end() ? 0 : static_cast<std::size_t>(it - list.begin());
+    };
+    return object_->parent_ ? indexIn(object_->parent_->children_) : indexIn(object_->world().roots());
 }
 
 bool Transform::isChildOf(const Transform& other) const {

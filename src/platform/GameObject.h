@@ -94,9 +94,7 @@ private:
     Vec3 scale_{1.f};
 };
 
-/// On a cache line of its own start, so that the frame loop reads the flags and the transform in one fetch.
-/// On a cache line of its own start, so that the frame loop reads the flags and the transform in one fetch.
-class alignas(64) GameObject {
+class GameObject {
 public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;

@@ -8,6 +8,7 @@
 #include "platform/Time.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -98,7 +99,8 @@ public:
     }
     /// Every scene object, inactive ones included, in scene order (roots in load order, depth first).
     const std::vector<GameObject*>& sceneObjects() const;
-    const std::vector<GameObject*>& roots() const { return roots_; }
+    /// The top-level objects in load order (a deque, so that a scene change takes them off the front cheaply).
+    const std::deque<GameObject*>& roots() const { return roots_; }
     /// A template of the loaded scene by name, or nullptr.
     GameObject* findTemplate(std::string_view name) const;
 
@@ -185,6 +187,8 @@ private:
 
     void attachRoot(GameObject& o);
     void detachRoot(GameObject& o);
+    /// Takes a top-level object out of the roots; the search starts at the front, where a scene change takes them.
+    void eraseRoot(GameObject& o);
 
     struct ObjectSlot {
         std::unique_ptr<GameObject> object;
@@ -284,7 +288,7 @@ private:
     std::vector<std::uint32_t> freeObjects_;
     std::vector<ComponentSlot> components_;
     std::vector<std::uint32_t> freeComponents_;
-    std::vector<GameObject*> roots_;
+    std::deque<GameObject*> roots_;
     std::map<std::string, GameObject*, std::less<>> templates_;
     std::string sceneName_;
     std::string pendingScene_;

@@ -194,20 +194,24 @@ void World::destroyComponentNow(Component& c) {
 
 void World::destroyNow(GameObject& o) {
     // Hooks first, for the whole tree, while every object still exists.
-    std::vector<Ref<GameObject>> tree;
-    std::function<void(GameObject&)> walk = [&](GameObject& g) {
-        tree.emplace_back(&g);
-        for (GameObject* c : g.children_) walk(*c);
-    };
-    walk(o);
-    for (auto& ref : tree) {
-        GameObject* g = ref.get();
-        if (!g) continue;
-        for (std::size_t i = 0; i < g->components_.size(); ++i) tearDown(*g->components_[i]);
+    if (o.children_.empty()) {
+        for (std::size_t i = 0; i < o.components_.size(); ++i) tearDown(*o.components_[i]);
+    } else {
+        std::vector<Ref<GameObject>> tree;
+        std::function<void(GameObject&)> walk = [&](GameObject& g) {
+            tree.emplace_back(&g);
+            for (GameObject* c : g.children_) walk(*c);
+        };
+        walk(o);
+        for (auto& ref : tree) {
+            GameObject* g = ref.get();
+            if (!g) continue;
+            for (std::size_t i = 0; i < g->components_.size(); ++i) tearDown(*g->components_[i]);
+        }
     }
     if (resolveObject(o.id_) != &o) return;
     if (o.parent_) std::erase(o.parent_->children_, &o);
-    else std::erase(roots_, &o);
+    else eraseRoot(o);
     o.parent_ = nullptr;
     releaseObject(o);
 }
@@ -237,7 +241,7 @@ void World::discardDetached(GameObject* root) {
 }
 
 void World::destroyScene() {
-    auto roots = roots_;
+    std::vector<GameObject*> roots(roots_.begin(), roots_.end());
     for (GameObject* r : roots) {
         if (resolveObject(r->id_) == r) destroyNow(*r);
     }

@@ -54,8 +54,13 @@ void World::attachRoot(GameObject& o) {
 }
 
 void World::detachRoot(GameObject& o) {
-    std::erase(roots_, &o);
+    eraseRoot(o);
     markStructureChanged();
+}
+
+void World::eraseRoot(GameObject& o) {
+    auto it = std::find(roots_.begin(), roots_.end(), &o);
+    if (it != roots_.end()) roots_.erase(it);
 }
 
 void World::addTemplate(GameObject* root) {
