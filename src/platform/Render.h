@@ -102,6 +102,9 @@ public:
     void submitBillboard(const Billboard& quad) { pending_.push_back(quad); }
     /// The quads of the frame drawn last (kept until the next frame is drawn, so screenshots see them).
     const std::vector<Billboard>& billboards() const { return drawn_; }
+    /// Whether anyone reads the quads; a headless run without pictures says no, and nothing builds them.
+    bool wantsBillboards() const { return wantsBillboards_; }
+    void setWantsBillboards(bool on) { wantsBillboards_ = on; }
 
     // ---- notifications ---------------------------------------------------------------------------------
     using CameraCallback = std::function<void(Camera&)>;
@@ -136,6 +139,7 @@ private:
     QualitySettings quality_;
     std::vector<std::pair<std::string, std::shared_ptr<Texture>>> globals_;
     std::vector<Billboard> pending_, drawn_;
+    bool wantsBillboards_ = true;
     std::vector<std::pair<int, CameraCallback>> callbacks_;
     int nextCallback_ = 1;
     std::unique_ptr<UiSystem> ui_;

@@ -356,4 +356,13 @@ TEST_F(ParticleSystemTest, LiveParticlesAreSubmittedAsQuads) {
     EXPECT_EQ(quads[0].size, plat::Vec2(0.5f));
 }
 
+TEST_F(ParticleSystemTest, ARendererThatDrawsNoQuadsGetsNoneButParticlesStillLive) {
+    t.world->renderer().setWantsBillboards(false);
+    ParticleSystem& ps = system();
+    ps.emit(3);
+    t.frames(2);
+    EXPECT_TRUE(t.world->renderer().billboards().empty());
+    EXPECT_EQ(ps.particleCount(), 3);
+}
+
 } // namespace
