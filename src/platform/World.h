@@ -149,6 +149,8 @@ public:
     /// Adds a component without running hooks (the object is detached).
     Component& addComponentDetached(GameObject& object, const ClassInfo& info);
     void markStructureChanged() { ++structureVersion_; }
+    /// Goes up with every change of which objects and components the scene holds and where.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // ---- internals used by components and handles -----------------------------------------------------
     GameObject* resolveObject(SlotId id) const {

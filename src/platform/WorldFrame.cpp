@@ -18,10 +18,20 @@ namespace plat {
 
 void World::deliverContact(GameObject& target, ContactEvent event, const Contact& contact) {
     if (!target.activeInHierarchy()) return;
-    auto comps = target.getComponents<Component>();
-    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
-    for (auto& r : refs) {
-        Component* c = r.get();
+    // The components that answer contacts, held by slot: a hook may add or destroy components. Most objects
+    // have one or two, which fit without a heap list.
+    constexpr std::size_t kInPlace = 8;
+    SlotId inPlace[kInPlace];
+    std::vector<SlotId> more;
+    std::size_t count = 0;
+    for (auto& owned : target.components_) {
+        if (owned->destroyed_ || !(owned->info_->hooks & kHookContacts)) continue;
+        if (count < kInPlace) inPlace[count] = owned->id_;
+        else more.push_back(owned->id_);
+        ++count;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = resolveComponent(i < kInPlace ? inPlace[i] : more[i - kInPlace]);
         if (!c || !c->object_->activeInHierarchy()) continue;
         try {
             switch (event) {

@@ -127,6 +127,8 @@ struct PairSide {
     Ref<GameObject> bodyObject;
     std::string tag;
     Vec3 velocity{0.f};
+    std::uint64_t listenVersion = 0; ///< the world's structure version the two flags below were read at
+    bool objectListens = false, bodyListens = false;
 };
 
 struct PairKey {
@@ -180,7 +182,6 @@ struct BulletState {
     std::uint64_t layerVersion = 0;
     std::map<PairKey, PairState> pairs;  // touching after the last step
     std::uint64_t contactStep = 0;
-    std::vector<const ClassInfo*> silent; // component classes that never answer contact hooks
     std::vector<ColliderRec*> planes;    // static planes, which rays take by their equation
     bool pending = false;                // something joined since the last bring-up-to-date
     btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
