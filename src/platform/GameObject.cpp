@@ -2,6 +2,7 @@
 #include "platform/GameObject.h"
 
 #include "platform/Log.h"
+#include "platform/detail/SceneFlags.h"
 #include "platform/World.h"
 
 #include <algorithm>

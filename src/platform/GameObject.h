@@ -15,11 +15,6 @@ namespace plat {
 class World;
 class GameObject;
 
-/// Marks an object and its descendants as part of the scene or a template (platform internal).
-void setSceneFlags(GameObject& o, bool inScene, bool isTemplate);
-/// Works out again whether an object and its descendants are active in the hierarchy, after its own flags or
-/// its parent changed (platform internal).
-void refreshActiveInHierarchy(GameObject& o);
 
 enum class Space { Self, World };
 

@@ -4,9 +4,9 @@
 // Everything is built before any hook runs; a bad file is refused as a whole with one message that names
 // the file and the place in it.
 #include "platform/Log.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 #include "platform/SceneLibrary.h"
-#include "platform/SceneValues.h"
+#include "platform/detail/SceneValues.h"
 #include "platform/World.h"
 
 #include <deque>

@@ -1,7 +1,7 @@
 // Scripted input: events at run times turned into touches and user-interface events frame by frame.
 #include "platform/ScriptedInput.h"
 
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <algorithm>
 #include <fstream>

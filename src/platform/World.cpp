@@ -14,6 +14,9 @@
 #include "platform/SceneLibrary.h"
 #include "platform/Settings.h"
 #include "platform/backend/null/AppNull.h"
+#include "platform/backend/null/AudioNull.h"
+#include "platform/backend/null/PhysicsNull.h"
+#include "platform/backend/null/RendererNull.h"
 #include "platform/backend/null/SettingsMemory.h"
 
 #include <exception>

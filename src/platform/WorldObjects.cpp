@@ -2,6 +2,7 @@
 #include "platform/World.h"
 
 #include "platform/Log.h"
+#include "platform/detail/SceneFlags.h"
 
 #include <algorithm>
 #include <functional>

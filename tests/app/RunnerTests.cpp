@@ -1,7 +1,7 @@
 // The command line: options, exit codes, dumps and the stats line.
 #include "app/Options.h"
 #include "app/Runner.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <gtest/gtest.h>
 

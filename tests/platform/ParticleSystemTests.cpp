@@ -6,7 +6,7 @@
 #include "platform/Physics.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Render.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "support/TestWorld.h"
 
 #include "platform/Dump.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <gtest/gtest.h>
 
