@@ -13,7 +13,10 @@ namespace app {
 
 bool installRenderer(plat::World& world, const Options& options, std::string& error) {
     if (options.headless) {
-        if (options.screenshots.empty()) return true; // the world's null renderer serves
+        if (options.screenshots.empty()) {
+            world.renderer().setWantsBillboards(false); // the world's null renderer serves, and draws nothing
+            return true;
+        }
         std::string why;
         auto surface = plat::SdlWindow::open("Norvessa", 1280, 720, false, why);
         std::unique_ptr<plat::RendererGL> gl;

@@ -34,18 +34,22 @@ std::vector<Camera*> Camera::allCameras(const Component& from, bool includeInact
     return allCameras(*detail::worldOf(from), includeInactive);
 }
 
+// Both read the world's list of the scene's cameras, kept until the scene's structure changes; tags and
+// active and enabled flags are read as they are now.
 Camera* Camera::main(const World& world) {
-    for (GameObject* o : world.sceneObjects())
-        if (o->compareTag("MainCamera") && o->activeInHierarchy())
-            for (Camera* c : o->getComponents<Camera>())
-                if (c->enabled()) return c;
+    for (Component* c : world.sceneComponentsOf<Camera>()) {
+        const GameObject& o = c->gameObject();
+        if (!c->destroyed() && c->enabled() && o.activeInHierarchy() && o.compareTag("MainCamera"))
+            return static_cast<Camera*>(c);
+    }
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras(const World& world, bool includeInactive) {
     std::vector<Camera*> out;
-    for (Camera* c : world.findComponents<Camera>(includeInactive))
-        if (includeInactive || c->enabled()) out.push_back(c);
+    for (Component* c : world.sceneComponentsOf<Camera>())
+        if (!c->destroyed() && (includeInactive || (c->enabled() && c->gameObject().activeInHierarchy())))
+            out.push_back(static_cast<Camera*>(c));
     return out;
 }
 

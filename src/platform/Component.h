@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace plat {
@@ -169,6 +170,33 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
 };
+
+namespace detail {
+/// Names T's hooks from a class below it, where even protected overrides can be named: a hook T does not
+/// override is still Component's own.
+template <class T> struct HookProbe : T {
+    static constexpr std::uint32_t mask() {
+        using Plain = void (Component::*)();
+        using OnContact = void (Component::*)(const Contact&);
+        std::uint32_t m = 0;
+        if (!std::is_same_v<decltype(&HookProbe::onPhysicsStep), Plain>) m |= kHookPhysicsStep;
+        if (!std::is_same_v<decltype(&HookProbe::onFrame), Plain>) m |= kHookFrame;
+        if (!std::is_same_v<decltype(&HookProbe::onTriggerEnter), OnContact> ||
+            !std::is_same_v<decltype(&HookProbe::onTriggerStay), OnContact> ||
+            !std::is_same_v<decltype(&HookProbe::onTriggerExit), OnContact> ||
+            !std::is_same_v<decltype(&HookProbe::onCollisionEnter), OnContact> ||
+            !std::is_same_v<decltype(&HookProbe::onCollisionStay), OnContact> ||
+            !std::is_same_v<decltype(&HookProbe::onCollisionExit), OnContact>)
+            m |= kHookContacts;
+        return m;
+    }
+};
+} // namespace detail
+
+template <class T> std::uint32_t overriddenHooks() {
+    if constexpr (std::is_final_v<T>) return kAllHooks;
+    else return detail::HookProbe<T>::mask();
+}
 
 template <class T> T* Component::findComponent() const {
     auto found = componentsWhere(sceneObjects(), &isA<T>, false, true);

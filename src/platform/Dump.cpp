@@ -1,7 +1,7 @@
 // The scene dump.
 #include "platform/Dump.h"
 
-#include "platform/SceneValues.h"
+#include "platform/detail/SceneValues.h"
 #include "platform/World.h"
 
 #include <fstream>

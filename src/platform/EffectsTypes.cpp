@@ -6,8 +6,8 @@
 #include "platform/DataPaths.h"
 #include "platform/ParticleSystem.h"
 #include "platform/PlatformTypes.h"
-#include "platform/SceneFormat.h"
-#include "platform/SceneValues.h"
+#include "platform/detail/SceneFormat.h"
+#include "platform/detail/SceneValues.h"
 #include "platform/VideoPlayer.h"
 
 #include <filesystem>

@@ -2,6 +2,7 @@
 #include "platform/GameObject.h"
 
 #include "platform/Log.h"
+#include "platform/detail/SceneFlags.h"
 #include "platform/World.h"
 
 #include <algorithm>
@@ -14,10 +15,17 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 } // namespace
 
+// Both walk down from `o`, so each object's parent is up to date before the object itself.
 void setSceneFlags(GameObject& o, bool inScene, bool isTemplate) {
     o.inScene_ = inScene;
     o.template_ = isTemplate;
+    o.activeInHierarchy_ = (!o.parent_ || o.parent_->activeInHierarchy_) && o.active_ && inScene && !isTemplate;
     for (GameObject* c : o.children_) setSceneFlags(*c, inScene, isTemplate);
+}
+
+void refreshActiveInHierarchy(GameObject& o) {
+    o.activeInHierarchy_ = (!o.parent_ || o.parent_->activeInHierarchy_) && o.active_ && o.inScene_ && !o.template_;
+    for (GameObject* c : o.children_) refreshActiveInHierarchy(*c);
 }
 
 // ---- Transform ------------------------------------------------------------------------------------------
@@ -185,6 +193,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         Vec3 ps = np ? np->transform_.lossyScale() : Vec3(1.f);
         scale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
     }
+    refreshActiveInHierarchy(self);
     w.markStructureChanged();
     bool nowActive = self.activeInHierarchy();
     if (wasActive != nowActive) w.activationChanged(self, nowActive);
@@ -212,9 +221,11 @@ Transform* Transform::find(std::string_view path) const {
 }
 
 std::size_t Transform::siblingIndex() const {
-    const auto& list = object_->parent_ ? object_->parent_->children_ : object_->world().roots();
-    auto it = std::find(list.begin(), list.end(), object_);
-    return it == list.end() ? 0 : static_cast<std::size_t>(it - list.begin());
+    auto indexIn = [&](const auto& list) {
+        auto it = std::find(list.begin(), list.end(), object_);
+        return it == list.end() ? 0 : static_cast<std::size_t>(it - list.begin());
+    };
+    return object_->parent_ ? indexIn(object_->parent_->children_) : indexIn(object_->world().roots());
 }
 
 bool Transform::isChildOf(const Transform& other) const {
@@ -233,17 +244,11 @@ Transform* Transform::root() {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    if (template_ || !inScene_) return false;
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
-}
-
 void GameObject::setActive(bool on) {
     if (active_ == on) return;
     bool was = activeInHierarchy();
     active_ = on;
+    refreshActiveInHierarchy(*this);
     bool now = activeInHierarchy();
     if (was != now) world_->activationChanged(*this, now);
 }

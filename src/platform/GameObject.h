@@ -15,8 +15,6 @@ namespace plat {
 class World;
 class GameObject;
 
-/// Marks an object and its descendants as part of the scene or a template (platform internal).
-void setSceneFlags(GameObject& o, bool inScene, bool isTemplate);
 
 enum class Space { Self, World };
 
@@ -115,7 +113,7 @@ public:
 
     bool activeSelf() const { return active_; }
     /// It and all its ancestors are active-self (templates never are).
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Shows or hides; runs the created, enabled or disabled hooks inside the call.
     void setActive(bool on);
 
@@ -179,6 +177,7 @@ private:
     friend class World;
     friend class Transform;
     friend void setSceneFlags(GameObject&, bool, bool);
+    friend void refreshActiveInHierarchy(GameObject&);
     friend SlotId detail::slotOf(const GameObject&);
     friend World* detail::worldOf(const GameObject&);
     GameObject() = default;
@@ -192,19 +191,21 @@ private:
         return true;
     }
 
+    // What the frame loop reads of every object each frame comes first: the flags, then the transform.
     World* world_ = nullptr;
-    SlotId id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
     bool active_ = true;
     bool template_ = false;
     bool inScene_ = false; // under the scene's roots (not a template or a half-built load)
     bool destroyed_ = false;
+    bool activeInHierarchy_ = false; // kept up to date by refreshActiveInHierarchy
+    Transform transform_;
+    SlotId id_;
     GameObject* parent_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    Transform transform_;
 };
 
 } // namespace plat

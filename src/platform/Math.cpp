@@ -39,7 +39,33 @@ Quat angleAxis(float degrees, Vec3 axis) {
     return glm::angleAxis(glm::radians(degrees), axis / len);
 }
 
-Quat quatFromEuler(Vec3 d) { return angleAxis(d.y, kUp) * angleAxis(d.x, kRight) * angleAxis(d.z, kForward); }
+namespace {
+// The half-angle cosine and sine of a turn in degrees; a turn that is not finite is none.
+struct HalfTurn {
+    float c = 1.f, s = 0.f;
+};
+[[gnu::always_inline]] inline HalfTurn halfTurn(float degrees) {
+    if (!std::isfinite(degrees)) return {};
+    if (degrees == 0.f) return {1.f, degrees}; // exactly what cos and sin give, the sign of the zero included
+    float a = glm::radians(degrees) * 0.5f;
+    return {std::cos(a), std::sin(a)};
+}
+// Below this many degrees (but not zero) products of the half-angle sines can underflow to a signed zero.
+constexpr float kTinyTurn = 1e-10f;
+bool tinyTurn(float degrees) { return degrees != 0.f && std::fabs(degrees) < kTinyTurn; }
+} // namespace
+
+Quat quatFromEuler(Vec3 d) {
+    // The turns about y, x and z multiplied out as y * x * z, which gives every bit that three angleAxis
+    // turns give. The parts that are exactly zero are zero whatever the angles; "+ 0.f" gives such a part
+    // the positive sign the full product leaves it, and tiny turns take the full product.
+    if (tinyTurn(d.x) || tinyTurn(d.y) || tinyTurn(d.z))
+        return angleAxis(d.y, kUp) * angleAxis(d.x, kRight) * angleAxis(d.z, kForward);
+    HalfTurn y = halfTurn(d.y), x = halfTurn(d.x), z = halfTurn(d.z);
+    float w = y.c * x.c, a = y.c * x.s, b = y.s * x.c, c = -(y.s * x.s); // y * x
+    return Quat((w * z.c - c * z.s) + 0.f, (a * z.c + b * z.s) + 0.f, (b * z.c - a * z.s) + 0.f,
+                (w * z.s + c * z.c) + 0.f);
+}
 
 float wrapDegrees(float degrees) {
     if (!std::isfinite(degrees)) return 0.f;

@@ -126,7 +126,7 @@ void ParticleSystem::onDisable() {
 
 void ParticleSystem::onFrame() {
     simulate(time().deltaTime());
-    if (rt_.particles.empty()) return;
+    if (rt_.particles.empty() || !renderer().wantsBillboards()) return;
     std::vector<Billboard> quads;
     quads.reserve(rt_.particles.size());
     for (const Particle& p : rt_.particles) quads.push_back({worldPosition(p), Vec2(p.size), 0.f, p.color, material});

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <concepts>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -201,9 +202,22 @@ struct OpInfo {
 
 // ---- classes ------------------------------------------------------------------------------------------
 
+/// The per-frame hooks a class overrides (bits of ClassInfo::hooks), so the frame loop and the contact
+/// delivery visit only components that do something there.
+enum HookBits : std::uint32_t {
+    kHookPhysicsStep = 1u << 0,
+    kHookFrame = 1u << 1,
+    kHookContacts = 1u << 2, ///< any of the trigger and collision hooks
+    kAllHooks = 0xFFFFFFFFu,
+};
+
+/// The HookBits of T's overrides (defined with Component).
+template <class T> std::uint32_t overriddenHooks();
+
 struct ClassInfo {
     std::string name;
     std::type_index type = typeid(void);
+    std::uint32_t hooks = kAllHooks;
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<FieldInfo> fields;
@@ -335,6 +349,7 @@ public:
         auto info = std::make_unique<ClassInfo>();
         info->name = name;
         info->type = typeid(T);
+        info->hooks = overriddenHooks<T>();
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         info->clone = [](const Component& c) {
             return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));

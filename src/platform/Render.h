@@ -102,6 +102,9 @@ public:
     void submitBillboard(const Billboard& quad) { pending_.push_back(quad); }
     /// The quads of the frame drawn last (kept until the next frame is drawn, so screenshots see them).
     const std::vector<Billboard>& billboards() const { return drawn_; }
+    /// Whether anyone reads the quads; a headless run without pictures says no, and nothing builds them.
+    bool wantsBillboards() const { return wantsBillboards_; }
+    void setWantsBillboards(bool on) { wantsBillboards_ = on; }
 
     // ---- notifications ---------------------------------------------------------------------------------
     using CameraCallback = std::function<void(Camera&)>;
@@ -136,21 +139,12 @@ private:
     QualitySettings quality_;
     std::vector<std::pair<std::string, std::shared_ptr<Texture>>> globals_;
     std::vector<Billboard> pending_, drawn_;
+    bool wantsBillboards_ = true;
     std::vector<std::pair<int, CameraCallback>> callbacks_;
     int nextCallback_ = 1;
     std::unique_ptr<UiSystem> ui_;
     KeyboardText keyboard_;
     std::int64_t frames_ = 0;
-};
-
-/// Draws nothing; keeps the frame count, notifies before each camera that would draw, and counts
-/// single-camera renders, so that headless runs and tests behave as a window would.
-class NullRenderer final : public Renderer {
-public:
-    /// Counts the frame, takes the submitted quads and notifies before each camera that would draw.
-    void render(World& world) override;
-    /// Counts the request; true when the camera has a target texture.
-    bool renderCamera(World& world, Camera& camera) override;
 };
 
 } // namespace plat

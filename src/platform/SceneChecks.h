@@ -2,7 +2,7 @@
 // refused with a message instead of exhausting the stack or the memory.
 #pragma once
 
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <cstdint>
 #include <exception>

@@ -7,7 +7,7 @@
 
 namespace plat {
 
-class AssetDecoders; // platform internal: see SceneFormat.h
+class AssetDecoders; // platform internal: see detail/SceneFormat.h
 class World;
 
 class SceneLibrary {

@@ -10,9 +10,9 @@
 #include "platform/FileRead.h"
 #include "platform/Log.h"
 #include "platform/SceneChecks.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 #include "platform/SceneLibrary.h"
-#include "platform/SceneValues.h"
+#include "platform/detail/SceneValues.h"
 #include "platform/World.h"
 
 #include <deque>

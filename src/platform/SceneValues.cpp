@@ -1,5 +1,5 @@
 // Field values to and from JSON.
-#include "platform/SceneValues.h"
+#include "platform/detail/SceneValues.h"
 
 #include "platform/GameObject.h"
 

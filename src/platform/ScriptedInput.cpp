@@ -3,7 +3,7 @@
 
 #include "platform/FileRead.h"
 #include "platform/SceneChecks.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <algorithm>
 

@@ -8,11 +8,14 @@
 #include "platform/Time.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -96,7 +99,8 @@ public:
     }
     /// Every scene object, inactive ones included, in scene order (roots in load order, depth first).
     const std::vector<GameObject*>& sceneObjects() const;
-    const std::vector<GameObject*>& roots() const { return roots_; }
+    /// The top-level objects in load order (a deque, so that a scene change takes them off the front cheaply).
+    const std::deque<GameObject*>& roots() const { return roots_; }
     /// A template of the loaded scene by name, or nullptr.
     GameObject* findTemplate(std::string_view name) const;
 
@@ -147,10 +151,26 @@ public:
     /// Takes a component off a detached object without running any hook (a template override's removal).
     void removeComponentDetached(Component& c);
     void markStructureChanged() { ++structureVersion_; }
+    /// Goes up with every change of which objects and components the scene holds and where.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // ---- internals used by components and handles -----------------------------------------------------
-    GameObject* resolveObject(SlotId id) const;
-    Component* resolveComponent(SlotId id) const;
+    GameObject* resolveObject(SlotId id) const {
+        if (id.index >= objects_.size()) return nullptr;
+        const ObjectSlot& s = objects_[id.index];
+        return (s.generation == id.generation && s.object) ? s.object.get() : nullptr;
+    }
+    Component* resolveComponent(SlotId id) const {
+        if (id.index >= components_.size()) return nullptr;
+        const ComponentSlot& s = components_[id.index];
+        return s.generation == id.generation ? s.component : nullptr;
+    }
+    /// Every scene component of type T, inactive and disabled ones included, in scene order; kept until the
+    /// scene's structure changes (the camera listings ask every frame).
+    template <class T> const std::vector<Component*>& sceneComponentsOf() const {
+        return sceneComponentsOf(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    }
+    const std::vector<Component*>& sceneComponentsOf(std::type_index type, bool (*isA)(const Component&)) const;
     void activationChanged(GameObject& object, bool nowActive);
     void componentEnabledChanged(Component& c);
     Component& addComponentTo(GameObject& object, const ClassInfo& info);
@@ -165,8 +185,14 @@ public:
 
 private:
     friend class Transform;
+    // Time comparisons forgive the rounding of summed frame times, so a wait lands on the frame where it is due.
+    static constexpr double kTimeEpsilon = 1e-7;
+    static constexpr double kMaxFrameTime = 1.0 / 3.0;
+
     void attachRoot(GameObject& o);
     void detachRoot(GameObject& o);
+    /// Takes a top-level object out of the roots; the search starts at the front, where a scene change takes them.
+    void eraseRoot(GameObject& o);
 
     struct ObjectSlot {
         std::unique_ptr<GameObject> object;
@@ -205,6 +231,16 @@ private:
 
     bool isDue(double due, std::int64_t frame, double scheduledAt, bool zeroDelay) const;
     void runHook(Component& c, void (Component::*hook)());
+    /// The created hook of a component that has not had it.
+    void runCreated(Component& c);
+    /// The enabled hook (and a queued start) of a created, enabled component on an active object.
+    void runEnabled(Component& c);
+    /// Created hooks of an object's components, then their enabled hooks; false when a hook hid the object.
+    bool bringUp(GameObject& o);
+    /// Disabled and destroyed hooks of a component, with its pending calls and sequences cancelled.
+    void tearDown(Component& c);
+    /// Puts a fresh copy in the scene (under `parent` or at the top level) and brings it up.
+    GameObject* placeCopy(GameObject& root, Transform* parent, const Vec3* position, const Quat* rotation);
     void activate(GameObject& o);
     void deactivate(GameObject& o);
     void queueStart(Component& c);
@@ -226,7 +262,18 @@ private:
     /// Gives a new component a slot and puts it on `o` (no hooks).
     Component& adoptComponent(GameObject& o, std::unique_ptr<Component> c, const ClassInfo& info);
     GameObject* copyTree(const GameObject& original);
-    const std::vector<Ref<Component>>& componentOrder() const;
+    /// The components whose classes override the physics-step and the frame hook, in scene order.
+    /// The pointers are only read ahead of time (so memory is fetched early); the slot says whether it lives.
+    struct HookEntry {
+        Component* component;
+        GameObject* object;
+        SlotId id;
+    };
+    struct HookLists {
+        std::vector<HookEntry> step, frame;
+    };
+    const std::shared_ptr<const HookLists>& hookLists() const;
+    void runHookList(const std::vector<HookEntry>& list, void (Component::*hook)());
 
     const TypeRegistry& types_;
     Log& log_;
@@ -245,16 +292,21 @@ private:
     std::vector<std::uint32_t> freeObjects_;
     std::vector<ComponentSlot> components_;
     std::vector<std::uint32_t> freeComponents_;
-    std::vector<GameObject*> roots_;
+    std::deque<GameObject*> roots_;
     std::map<std::string, GameObject*, std::less<>> templates_;
     std::string sceneName_;
     std::string pendingScene_;
     bool loadPending_ = false;
 
     std::uint64_t structureVersion_ = 1;
-    mutable std::uint64_t orderVersion_ = 0, componentOrderVersion_ = 0;
+    mutable std::uint64_t orderVersion_ = 0, hookListsVersion_ = 0;
     mutable std::vector<GameObject*> order_;
-    mutable std::shared_ptr<std::vector<Ref<Component>>> componentOrder_;
+    mutable std::shared_ptr<const HookLists> hookLists_;
+    struct TypeCache {
+        std::uint64_t version = 0;
+        std::vector<Component*> components;
+    };
+    mutable std::unordered_map<std::type_index, TypeCache> typeCaches_;
 
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<DelayedCall> calls_;

@@ -2,7 +2,7 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "platform/Log.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 #include "platform/backend/sqlite/SettingsSqlite.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/PlatformTypes.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <gtest/gtest.h>
 

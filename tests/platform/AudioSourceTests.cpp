@@ -7,7 +7,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/PlatformTypes.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 #include "platform/backend/openal/AudioOpenAL.h"
 
 #include <gtest/gtest.h>

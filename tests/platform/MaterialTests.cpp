@@ -5,7 +5,7 @@
 #include "platform/Dump.h"
 #include "platform/MeshRenderer.h"
 #include "platform/PlatformTypes.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <gtest/gtest.h>
 

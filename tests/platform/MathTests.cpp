@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -49,6 +51,37 @@ TEST(MathEuler, AppliesZThenXThenY) {
     expectVec(-kUp, rotate(quatFromEuler({90.f, 90.f, 0.f}), kForward));
     // z first, then x: right rolls up, then up pitches to forward. The other order would give up.
     expectVec(kForward, rotate(quatFromEuler({90.f, 0.f, 90.f}), kRight));
+}
+
+TEST(MathEuler, EulerTurnIsBitForBitThreeAxisTurns) {
+    // Scene poses and dumps depend on every bit, the sign of a zero included.
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> angles = {0.f,    -0.f,   1e-30f, -1e-30f, -1e-40f, 1e-10f,     2e-10f, 0.001f, 1.f,  -1.f,
+                                       30.f,   45.f,   89.9f,  90.f,    -90.f,   135.f,      180.f,  -180.f, 270.f, 359.f,
+                                       360.f,  -360.f, 720.f,  1e6f,    -1e7f,   12345.678f, inf,    -inf,   std::nanf("")};
+    auto bits = [](Quat q) {
+        std::uint32_t b[4];
+        std::memcpy(b, &q, sizeof b);
+        return std::vector<std::uint32_t>(b, b + 4);
+    };
+    for (float x : angles)
+        for (float y : angles)
+            for (float z : angles) {
+                Quat old = angleAxis(y, kUp) * angleAxis(x, kRight) * angleAxis(z, kForward);
+                ASSERT_EQ(bits(old), bits(quatFromEuler({x, y, z}))) << x << " " << y << " " << z;
+            }
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        Vec3 a;
+        for (int k = 0; k < 3; ++k) {
+            state = state * 1664525u + 1013904223u;
+            a[k] = (static_cast<float>(state >> 8) / 16777216.f - 0.5f) * 1440.f;
+            if (state % 5 == 0) a[k] = state % 2 ? -0.f : 0.f; // zero turns take their own path
+            if (state % 7 == 0) a[k] *= std::pow(10.f, static_cast<float>(state % 60) - 40.f);
+        }
+        Quat old = angleAxis(a.y, kUp) * angleAxis(a.x, kRight) * angleAxis(a.z, kForward);
+        ASSERT_EQ(bits(old), bits(quatFromEuler(a))) << a.x << " " << a.y << " " << a.z;
+    }
 }
 
 TEST(MathEuler, ReadsBackTheSameAngles) {

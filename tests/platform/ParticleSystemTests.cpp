@@ -6,7 +6,7 @@
 #include "platform/Physics.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Render.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +355,15 @@ TEST_F(ParticleSystemTest, LiveParticlesAreSubmittedAsQuads) {
     const auto& quads = t.world->renderer().billboards();
     ASSERT_EQ(quads.size(), 3u);
     EXPECT_EQ(quads[0].size, plat::Vec2(0.5f));
+}
+
+TEST_F(ParticleSystemTest, ARendererThatDrawsNoQuadsGetsNoneButParticlesStillLive) {
+    t.world->renderer().setWantsBillboards(false);
+    ParticleSystem& ps = system();
+    ps.emit(3);
+    t.frames(2);
+    EXPECT_TRUE(t.world->renderer().billboards().empty());
+    EXPECT_EQ(ps.particleCount(), 3);
 }
 
 } // namespace

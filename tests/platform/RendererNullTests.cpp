@@ -7,7 +7,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/Render.h"
 #include "platform/RenderSettings.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <gtest/gtest.h>
 

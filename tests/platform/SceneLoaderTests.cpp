@@ -3,7 +3,7 @@
 
 #include "platform/Dump.h"
 #include "platform/PlatformTypes.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "support/TestWorld.h"
 
 #include "platform/PlatformTypes.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 #include "platform/VideoPlayer.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Audio.h"
+#include "platform/backend/null/AudioNull.h"
 #include "platform/AudioClip.h"
 #include "platform/Time.h"
 

@@ -39,20 +39,22 @@ void updateSide(PairSide& s, const ColliderRec& rec, bool first) {
     if (GameObject* o = rec.object.get(); o && s.tag != o->tag()) s.tag = o->tag();
 }
 
-/// Whether any component of the object could answer a contact hook (the physics classes themselves never do).
-bool listens(const GameObject& o, const std::vector<const ClassInfo*>& silent) {
+/// Whether any component of the object answers a contact hook (overrides one).
+bool listens(const GameObject& o) {
     for (const auto& c : o.components())
-        if (std::find(silent.begin(), silent.end(), &c->classInfo()) == silent.end()) return true;
+        if (c->classInfo().hooks & kHookContacts) return true;
     return false;
 }
 
-std::vector<const ClassInfo*> silentClasses(const TypeRegistry& types) {
-    std::vector<const ClassInfo*> out;
-    for (const ClassInfo* c : {types.find<Rigidbody>(), types.find<BoxCollider>(), types.find<SphereCollider>(),
-                               types.find<CapsuleCollider>(), types.find<MeshCollider>(), types.find<PlaneCollider>(),
-                               types.find<HingeJoint>(), types.find<ConeTwistJoint>()})
-        if (c) out.push_back(c);
-    return out;
+/// Whether a side's object and its body's object listen, worked out again only when the scene's structure
+/// (which components are where) has changed.
+void refreshListening(const World& w, PairSide& s) {
+    if (s.listenVersion == w.structureVersion()) return;
+    s.listenVersion = w.structureVersion();
+    GameObject* o = s.object.get();
+    GameObject* b = s.bodyObject.get();
+    s.objectListens = o && listens(*o);
+    s.bodyListens = b && b != o && listens(*b);
 }
 
 ContactEvent eventOf(bool trigger, int phase) {
@@ -64,9 +66,14 @@ ContactEvent eventOf(bool trigger, int phase) {
 }
 
 /// Hands one pair's event to both sides: each collider's object, and for collisions its body's object too.
-void deliver(World& w, const std::vector<const ClassInfo*>& silent, ContactEvent event, bool trigger,
-             const PairState& st, bool withPoints) {
-    auto send = [&](const PairSide& self, const PairSide& other, bool flip) {
+void deliver(World& w, ContactEvent event, bool trigger, PairState& st, bool withPoints) {
+    auto send = [&](PairSide& self, const PairSide& other, bool flip) {
+        refreshListening(w, self);
+        GameObject* target = self.object.get();
+        GameObject* bodyObject = trigger ? nullptr : self.bodyObject.get();
+        const bool toTarget = target && self.objectListens;
+        const bool toBody = bodyObject && bodyObject != target && self.bodyListens;
+        if (!toTarget && !toBody) return; // nobody on this side answers: no contact to build
         Contact c;
         c.collider = other.collider;
         c.object = other.object;
@@ -80,11 +87,13 @@ void deliver(World& w, const std::vector<const ClassInfo*>& silent, ContactEvent
             if (flip)
                 for (ContactPoint& p : c.points) p.normal = -p.normal;
         }
-        GameObject* target = self.object.get();
-        if (target && listens(*target, silent)) w.deliverContact(*target, event, c);
-        if (!trigger)
-            if (GameObject* bodyObject = self.bodyObject.get(); bodyObject && bodyObject != target && listens(*bodyObject, silent))
-                w.deliverContact(*bodyObject, event, c);
+        if (toTarget) w.deliverContact(*target, event, c);
+        // The target's hook may have changed the scene: look at the body's object afresh.
+        if (toBody)
+            if (GameObject* b = self.bodyObject.get(); b && b != self.object.get()) {
+                refreshListening(w, self);
+                if (self.bodyListens) w.deliverContact(*b, event, c);
+            }
     };
     send(st.a, st.b, false);
     send(st.b, st.a, true);
@@ -94,7 +103,6 @@ void deliver(World& w, const std::vector<const ClassInfo*>& silent, ContactEvent
 
 void BulletState::trackContacts(World& w) {
     ++contactStep;
-    if (silent.empty()) silent = silentClasses(w.types());
     const auto predictive = world.predictiveManifolds();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -156,10 +164,10 @@ void BulletState::trackContacts(World& w) {
         const PairKey& key = it->first;
         PairState& st = it->second;
         if (st.seen == contactStep) {
-            deliver(w, silent, eventOf(key.trigger, st.entering ? 0 : 1), key.trigger, st, true);
+            deliver(w, eventOf(key.trigger, st.entering ? 0 : 1), key.trigger, st, true);
             ++it;
         } else {
-            deliver(w, silent, eventOf(key.trigger, 2), key.trigger, st, false);
+            deliver(w, eventOf(key.trigger, 2), key.trigger, st, false);
             it = pairs.erase(it);
         }
     }

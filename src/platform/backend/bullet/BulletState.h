@@ -12,6 +12,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -127,6 +129,8 @@ struct PairSide {
     Ref<GameObject> bodyObject;
     std::string tag;
     Vec3 velocity{0.f};
+    std::uint64_t listenVersion = 0; ///< the world's structure version the two flags below were read at
+    bool objectListens = false, bodyListens = false;
 };
 
 struct PairKey {
@@ -140,6 +144,90 @@ struct PairState {
     std::vector<ContactPoint> points; ///< as side a sees them (normals point from b toward a)
     std::uint64_t seen = 0;           ///< the last contact pass that found it touching
     bool entering = false;            ///< it started touching in that pass
+};
+
+// ---- record tables --------------------------------------------------------------------------------------
+
+/// Records by serial, in creation order, in one vector: serials only grow, so a new record goes at the end.
+/// A dropped record leaves a gap that iteration skips, so a loop may drop the record it stands on; `compact`
+/// closes the gaps between steps.
+template <class Rec> class SerialTable {
+public:
+    using Entry = std::pair<std::uint64_t, std::unique_ptr<Rec>>;
+    template <class E> class Iter {
+    public:
+        Iter(E* at, E* end) : at_(at), end_(end) { skip(); }
+        E& operator*() const { return *at_; }
+        E* operator->() const { return at_; }
+        Iter& operator++() {
+            ++at_;
+            skip();
+            return *this;
+        }
+        Iter operator++(int) {
+            Iter old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const Iter& o) const { return at_ == o.at_; }
+
+    private:
+        void skip() {
+            while (at_ != end_ && !at_->second) ++at_;
+        }
+        E* at_;
+        E* end_;
+    };
+    using iterator = Iter<Entry>;
+    using const_iterator = Iter<const Entry>;
+
+    iterator begin() { return {items_.data(), items_.data() + items_.size()}; }
+    iterator end() { return {items_.data() + items_.size(), items_.data() + items_.size()}; }
+    const_iterator begin() const { return {items_.data(), items_.data() + items_.size()}; }
+    const_iterator end() const { return {items_.data() + items_.size(), items_.data() + items_.size()}; }
+    std::size_t size() const { return live_; }
+
+    iterator find(std::uint64_t serial) {
+        Entry* e = locate(serial);
+        return e ? iterator(e, items_.data() + items_.size()) : end();
+    }
+    std::unique_ptr<Rec>& at(std::uint64_t serial) {
+        Entry* e = locate(serial);
+        assert(e && "no record of that serial");
+        return e->second;
+    }
+    /// A new record's place (its serial is above every other), or an existing record's.
+    std::unique_ptr<Rec>& operator[](std::uint64_t serial) {
+        if (Entry* e = locate(serial)) return e->second;
+        assert((items_.empty() || items_.back().first < serial) && "serials only grow");
+        items_.emplace_back(serial, nullptr);
+        ++live_; // the caller fills it at once
+        return items_.back().second;
+    }
+    void erase(std::uint64_t serial) {
+        Entry* e = locate(serial);
+        if (!e) return;
+        e->second.reset();
+        --live_;
+    }
+    void clear() {
+        items_.clear();
+        live_ = 0;
+    }
+    /// Closes the gaps; no loop over the table may be running.
+    void compact() {
+        if (live_ == items_.size()) return;
+        std::erase_if(items_, [](const Entry& e) { return !e.second; });
+    }
+
+private:
+    Entry* locate(std::uint64_t serial) {
+        auto it = std::lower_bound(items_.begin(), items_.end(), serial,
+                                   [](const Entry& e, std::uint64_t s) { return e.first < s; });
+        return it != items_.end() && it->first == serial && it->second ? &*it : nullptr;
+    }
+    std::vector<Entry> items_;
+    std::size_t live_ = 0;
 };
 
 // ---- the backend state ----------------------------------------------------------------------------------
@@ -172,15 +260,14 @@ struct BulletState {
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
-    std::map<std::uint64_t, std::unique_ptr<BodyRec>> bodies;         // by serial: creation order
-    std::map<std::uint64_t, std::unique_ptr<ColliderRec>> colliders;
-    std::map<std::uint64_t, std::unique_ptr<JointRec>> joints;
+    SerialTable<BodyRec> bodies; // by serial: creation order
+    SerialTable<ColliderRec> colliders;
+    SerialTable<JointRec> joints;
     std::unordered_map<std::uint64_t, std::uint64_t> bodyBySlot, colliderBySlot, jointBySlot;
     std::uint64_t nextSerial = 1;
     std::uint64_t layerVersion = 0;
     std::map<PairKey, PairState> pairs;  // touching after the last step
     std::uint64_t contactStep = 0;
-    std::vector<const ClassInfo*> silent; // component classes that never answer contact hooks
     std::vector<ColliderRec*> planes;    // static planes, which rays take by their equation
     bool pending = false;                // something joined since the last bring-up-to-date
     btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};

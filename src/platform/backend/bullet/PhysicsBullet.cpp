@@ -118,6 +118,9 @@ void PhysicsBullet::step(World& world, double dt) {
     if (!(dt > 0)) return;
     bullet::BulletState& s = *state_;
     s.game = &world;
+    s.bodies.compact();
+    s.colliders.compact();
+    s.joints.compact();
     s.sync(true);
     s.integrate(static_cast<float>(dt));
     s.world.stepSimulation(static_cast<btScalar>(dt), 0);

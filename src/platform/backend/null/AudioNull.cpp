@@ -1,4 +1,6 @@
 // The silent audio backend: voices keep their play position by game time.
+#include "platform/backend/null/AudioNull.h"
+
 #include "platform/Audio.h"
 #include "platform/AudioClip.h"
 

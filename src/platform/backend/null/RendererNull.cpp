@@ -1,4 +1,6 @@
 // The null renderer: no pixels, but the same notifications a drawing renderer gives.
+#include "platform/backend/null/RendererNull.h"
+
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/Render.h"

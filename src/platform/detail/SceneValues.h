@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Reflection.h"
-#include "platform/SceneFormat.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <functional>
 #include <string>

@@ -1,0 +1,142 @@
+// The frame loop: input, fixed physics steps with their hooks, frame hooks, delayed work, rendering, scene changes.
+#include "platform/World.h"
+
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+namespace plat {
+
+// ---- the frame loop -------------------------------------------------------------------------------------
+
+void World::deliverContact(GameObject& target, ContactEvent event, const Contact& contact) {
+    if (!target.activeInHierarchy()) return;
+    // The components that answer contacts, held by slot: a hook may add or destroy components. Most objects
+    // have one or two, which fit without a heap list.
+    constexpr std::size_t kInPlace = 8;
+    SlotId inPlace[kInPlace];
+    std::vector<SlotId> more;
+    std::size_t count = 0;
+    for (auto& owned : target.components_) {
+        if (owned->destroyed_ || !(owned->info_->hooks & kHookContacts)) continue;
+        if (count < kInPlace) inPlace[count] = owned->id_;
+        else more.push_back(owned->id_);
+        ++count;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = resolveComponent(i < kInPlace ? inPlace[i] : more[i - kInPlace]);
+        if (!c || !c->object_->activeInHierarchy()) continue;
+        try {
+            switch (event) {
+            case ContactEvent::TriggerEnter: c->onTriggerEnter(contact); break;
+            case ContactEvent::TriggerStay: c->onTriggerStay(contact); break;
+            case ContactEvent::TriggerExit: c->onTriggerExit(contact); break;
+            case ContactEvent::CollisionEnter: c->onCollisionEnter(contact); break;
+            case ContactEvent::CollisionStay: c->onCollisionStay(contact); break;
+            case ContactEvent::CollisionExit: c->onCollisionExit(contact); break;
+            }
+        } catch (const std::exception& ex) {
+            log_.exception(c->typeName() + ": " + ex.what());
+        }
+    }
+}
+
+void World::runHookList(const std::vector<HookEntry>& list, void (Component::*hook)()) {
+    // Scene objects and components lie all over the heap; asking for the ones a few entries ahead while
+    // this one runs keeps large scenes from waiting on memory for each.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const HookEntry& next = list[i + kAhead];
+            __builtin_prefetch(next.component);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.component) + 64);
+            __builtin_prefetch(next.object);
+        }
+        Component* c = resolveComponent(list[i].id);
+        // isActiveAndEnabled, spelt out so that it inlines
+        if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->live_ && c->object_->activeInHierarchy())
+            runHook(*c, hook);
+    }
+}
+
+void World::runStepHooks() {
+    std::shared_ptr<const HookLists> lists = hookLists(); // held: a hook may change the scene
+    runHookList(lists->step, &Component::onPhysicsStep);
+}
+
+void World::runFrameHooks() {
+    std::shared_ptr<const HookLists> lists = hookLists();
+    runHookList(lists->frame, &Component::onFrame);
+}
+
+namespace {
+double wallNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+void World::frame(double realSeconds) {
+    double frameStart = wallNow();
+    realSeconds = std::max(0.0, realSeconds);
+    double scaled = std::min(realSeconds * time_.scale_, kMaxFrameTime);
+    ++time_.frames_;
+    time_.unscaledDelta_ = realSeconds;
+    time_.unscaledTime_ += realSeconds;
+    time_.delta_ = scaled;
+    time_.time_ += scaled;
+
+    input_->beginFrame(time_.unscaledTime_);
+    runSystems(FramePhase::AfterInput);
+
+    time_.accumulator_ += scaled;
+    while (time_.accumulator_ + kTimeEpsilon >= time_.fixedStep_) {
+        time_.accumulator_ -= time_.fixedStep_;
+        time_.stepTime_ += time_.fixedStep_;
+        time_.inStep_ = true;
+        runDueStarts();
+        runStepHooks();
+        runSystems(FramePhase::BeforeSimulation);
+        double t0 = wallNow();
+        physics_->step(*this, time_.fixedStep_);
+        timings_.physics += wallNow() - t0;
+        time_.inStep_ = false;
+        ++time_.steps_;
+    }
+    if (time_.accumulator_ < 0) time_.accumulator_ = 0;
+
+    runDueStarts();
+    runFrameHooks();
+    runSystems(FramePhase::AfterFrameHooks);
+    runDueCalls();
+    runDueSequences();
+    processDestroys();
+    runSystems(FramePhase::BeforeRender);
+    audio_->update(*this, scaled);
+    double r0 = wallNow();
+    renderer_->render(*this);
+    timings_.render += wallNow() - r0;
+    processSceneRequest();
+    timings_.total += wallNow() - frameStart;
+}
+
+void World::requestLoad(std::string name) {
+    pendingScene_ = std::move(name);
+    loadPending_ = true;
+}
+
+void World::processSceneRequest() {
+    if (!loadPending_) return;
+    loadPending_ = false;
+    std::string name = std::move(pendingScene_);
+    loadScene(name);
+}
+
+} // namespace plat

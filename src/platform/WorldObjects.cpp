@@ -1,0 +1,278 @@
+// The world's objects: slots, creation, templates, scene order, finds, components, and deep copies.
+#include "platform/World.h"
+
+#include "platform/Log.h"
+#include "platform/detail/SceneFlags.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+namespace plat {
+
+// ---- objects --------------------------------------------------------------------------------------------
+
+GameObject& World::newObject(std::string name) {
+    std::uint32_t index;
+    if (!freeObjects_.empty()) {
+        index = freeObjects_.back();
+        freeObjects_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(objects_.size());
+        objects_.push_back({});
+    }
+    ObjectSlot& slot = objects_[index];
+    slot.object.reset(new GameObject()); // the constructor is private to the world
+    GameObject& o = *slot.object;
+    o.world_ = this;
+    o.id_ = {index, slot.generation};
+    o.name_ = std::move(name);
+    o.transform_.object_ = &o;
+    return o;
+}
+
+GameObject& World::createObject(std::string name, Transform* parent) {
+    GameObject& o = newObject(std::move(name));
+    if (parent) {
+        o.parent_ = &parent->gameObject();
+        o.parent_->children_.push_back(&o);
+        setSceneFlags(o, o.parent_->inScene_, o.parent_->template_);
+    } else {
+        o.inScene_ = true;
+        refreshActiveInHierarchy(o);
+        roots_.push_back(&o);
+    }
+    markStructureChanged();
+    return o;
+}
+
+GameObject& World::createDetached(std::string name) { return newObject(std::move(name)); }
+
+void World::attachRoot(GameObject& o) {
+    roots_.push_back(&o);
+    setSceneFlags(o, true, false);
+    markStructureChanged();
+}
+
+void World::detachRoot(GameObject& o) {
+    eraseRoot(o);
+    markStructureChanged();
+}
+
+void World::eraseRoot(GameObject& o) {
+    auto it = std::find(roots_.begin(), roots_.end(), &o);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+void World::addTemplate(GameObject* root) {
+    setSceneFlags(*root, false, true);
+    auto it = templates_.find(root->name());
+    if (it != templates_.end()) {
+        log_.warning("Template '" + root->name() + "' declared twice; the last one is kept");
+        releaseObject(*it->second);
+        templates_.erase(it);
+    }
+    templates_.emplace(root->name(), root);
+}
+
+GameObject* World::findTemplate(std::string_view name) const {
+    auto it = templates_.find(name);
+    return it == templates_.end() ? nullptr : it->second;
+}
+
+const std::vector<GameObject*>& World::sceneObjects() const {
+    if (orderVersion_ != structureVersion_) {
+        order_.clear();
+        std::function<void(GameObject*)> walk = [&](GameObject* o) {
+            order_.push_back(o);
+            for (GameObject* c : o->children_) walk(c);
+        };
+        for (GameObject* r : roots_) walk(r);
+        orderVersion_ = structureVersion_;
+    }
+    return order_;
+}
+
+const std::shared_ptr<const World::HookLists>& World::hookLists() const {
+    if (!hookLists_ || hookListsVersion_ != structureVersion_) {
+        // A fresh table, so that a loop holding the old one is not disturbed by a change mid-loop.
+        auto lists = std::make_shared<HookLists>();
+        for (GameObject* o : sceneObjects())
+            for (auto& c : o->components_) {
+                if (c->info_->hooks & kHookPhysicsStep) lists->step.push_back({c.get(), o, c->id_});
+                if (c->info_->hooks & kHookFrame) lists->frame.push_back({c.get(), o, c->id_});
+            }
+        hookLists_ = std::move(lists);
+        hookListsVersion_ = structureVersion_;
+    }
+    return hookLists_;
+}
+
+const std::vector<Component*>& World::sceneComponentsOf(std::type_index type, bool (*isA)(const Component&)) const {
+    TypeCache& cache = typeCaches_[type];
+    if (cache.version != structureVersion_) {
+        cache.components.clear();
+        for (GameObject* o : sceneObjects())
+            for (auto& c : o->components_)
+                if (isA(*c)) cache.components.push_back(c.get());
+        cache.version = structureVersion_;
+    }
+    return cache.components;
+}
+
+GameObject* World::find(std::string_view name) const {
+    for (GameObject* o : sceneObjects())
+        if (o->name_ == name && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (GameObject* o : sceneObjects())
+        if (o->tag_ == tag && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : sceneObjects())
+        if (o->tag_ == tag && o->activeInHierarchy()) out.push_back(o);
+    return out;
+}
+
+Component& World::addComponentDetached(GameObject& o, const ClassInfo& info) {
+    Component& c = adoptComponent(o, info.create(), info);
+    markStructureChanged();
+    return c;
+}
+
+void World::removeComponentDetached(Component& c) {
+    c.destroyed_ = true;
+    ComponentSlot& slot = components_[c.id_.index];
+    slot.component = nullptr;
+    ++slot.generation;
+    freeComponents_.push_back(c.id_.index);
+    std::erase_if(c.object_->components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    markStructureChanged();
+}
+
+Component& World::adoptComponent(GameObject& o, std::unique_ptr<Component> c, const ClassInfo& info) {
+    std::uint32_t index;
+    if (!freeComponents_.empty()) {
+        index = freeComponents_.back();
+        freeComponents_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(components_.size());
+        components_.push_back({});
+    }
+    ComponentSlot& slot = components_[index];
+    slot.component = c.get();
+    c->world_ = this;
+    c->object_ = &o;
+    c->info_ = &info;
+    c->id_ = {index, slot.generation};
+    Component& ref = *c;
+    o.components_.push_back(std::move(c));
+    return ref;
+}
+
+// ---- copies ---------------------------------------------------------------------------------------------
+
+namespace {
+
+using ObjectMap = std::unordered_map<const GameObject*, GameObject*>;
+using ComponentMap = std::unordered_map<const Component*, Component*>;
+
+// Points a copied reference at the copy of its target when the target was copied too.
+void remapValue(const ValueType& t, void* slot, const ObjectMap& objects, const ComponentMap& comps) {
+    switch (t.kind) {
+    case FieldKind::GameObjectRef: {
+        auto* r = static_cast<Ref<GameObject>*>(slot);
+        if (auto it = objects.find(r->get()); r->get() && it != objects.end()) *r = Ref<GameObject>(it->second);
+        break;
+    }
+    case FieldKind::TransformRef: {
+        auto* r = static_cast<Ref<Transform>*>(slot);
+        if (Transform* tr = r->get())
+            if (auto it = objects.find(&tr->gameObject()); it != objects.end())
+                *r = Ref<Transform>(&it->second->transform());
+        break;
+    }
+    case FieldKind::ComponentRef: {
+        Component* c = t.readComponent(slot);
+        if (auto it = comps.find(c); c && it != comps.end()) t.assignComponent(slot, it->second);
+        break;
+    }
+    case FieldKind::List: {
+        std::size_t n = t.size(slot);
+        for (std::size_t i = 0; i < n; ++i) remapValue(*t.element, t.at(slot, i), objects, comps);
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace
+
+GameObject* World::copyTree(const GameObject& original) {
+    ObjectMap objects;
+    ComponentMap comps;
+    std::function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& src, GameObject* parent) {
+        GameObject& o = newObject(src.name_);
+        o.tag_ = src.tag_;
+        o.layer_ = src.layer_;
+        o.active_ = src.active_;
+        o.transform_.pos_ = src.transform_.pos_;
+        o.transform_.rot_ = src.transform_.rot_;
+        o.transform_.scale_ = src.transform_.scale_;
+        o.parent_ = parent;
+        if (parent) parent->children_.push_back(&o);
+        objects[&src] = &o;
+        for (auto& sc : src.components_) {
+            if (sc->destroyed_) continue;
+            comps[sc.get()] = &adoptComponent(o, sc->info_->clone(*sc), *sc->info_);
+        }
+        for (GameObject* ch : src.children_) copy(*ch, &o);
+        return &o;
+    };
+    GameObject* root = copy(original, nullptr);
+    for (auto& [src, dst] : comps) {
+        for (const FieldInfo& f : dst->info_->fields)
+            if (f.address) remapValue(f.type, f.address(*dst), objects, comps);
+    }
+    return root;
+}
+
+GameObject* World::placeCopy(GameObject& root, Transform* parent, const Vec3* position, const Quat* rotation) {
+    if (parent) {
+        root.parent_ = &parent->gameObject();
+        root.parent_->children_.push_back(&root);
+        setSceneFlags(root, root.parent_->inScene_, root.parent_->template_);
+    } else {
+        roots_.push_back(&root);
+        setSceneFlags(root, true, false);
+    }
+    if (position) root.transform_.setPosition(*position);
+    if (rotation) root.transform_.setRotation(*rotation);
+    markStructureChanged();
+    if (root.activeInHierarchy()) activate(root);
+    return resolveObject(root.id_);
+}
+
+GameObject* World::instantiate(const GameObject& original) {
+    Vec3 p = original.template_ ? original.transform_.pos_ : original.transform_.position();
+    Quat r = original.template_ ? original.transform_.rot_ : original.transform_.rotation();
+    return instantiate(original, p, r, nullptr);
+}
+
+GameObject* World::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    return placeCopy(*copyTree(original), parent, &position, &rotation);
+}
+
+GameObject* World::instantiate(const GameObject& original, Transform* parent, bool keepWorldPose) {
+    if (!parent || !keepWorldPose) return placeCopy(*copyTree(original), parent, nullptr, nullptr);
+    Vec3 p = original.template_ ? original.transform_.pos_ : original.transform_.position();
+    Quat r = original.template_ ? original.transform_.rot_ : original.transform_.rotation();
+    return instantiate(original, p, r, parent);
+}
+
+} // namespace plat
