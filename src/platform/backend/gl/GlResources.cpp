@@ -6,6 +6,9 @@
 #include "platform/Texture.h"
 #include "platform/backend/gl/ImageFiles.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace plat {
 
 // ---- programs -----------------------------------------------------------------------------------------
@@ -51,11 +54,12 @@ bool GlProgram::build(const char* vertex, const char* fragment, std::string& err
     return true;
 }
 
-GLint GlProgram::loc(const char* name) {
+GLint GlProgram::loc(std::string_view name) {
     auto it = locs_.find(name);
     if (it != locs_.end()) return it->second;
-    GLint l = glGetUniformLocation(id_, name);
-    locs_.emplace(name, l);
+    std::string key(name);
+    GLint l = glGetUniformLocation(id_, key.c_str());
+    locs_.emplace(std::move(key), l);
     return l;
 }
 
@@ -99,6 +103,7 @@ GlResources::GlResources(Log& log) : log_(log) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    makeSoftDot();
     glGenBuffers(1, &instances_);
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
@@ -118,6 +123,29 @@ GlResources::GlResources(Log& log) : log_(log) {
     glBindVertexArray(0);
 }
 
+void GlResources::makeSoftDot() {
+    // Alpha (1 - r^2)^2 from the centre, exactly 0 from the inscribed circle outward (the corners).
+    constexpr int n = 64;
+    std::vector<std::uint8_t> px(std::size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (float(x) + 0.5f) / n * 2.f - 1.f, dy = (float(y) + 0.5f) / n * 2.f - 1.f;
+            float k = std::max(0.f, 1.f - (dx * dx + dy * dy));
+            std::uint8_t* p = &px[(std::size_t(y) * n + std::size_t(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(k * k * 255.f));
+        }
+    glGenTextures(1, &softDot_);
+    glBindTexture(GL_TEXTURE_2D, softDot_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 GlResources::~GlResources() {
     for (auto& [k, e] : meshes_) glDeleteVertexArrays(1, &e.gl.vao), glDeleteBuffers(1, &e.gl.vbo), glDeleteBuffers(1, &e.gl.ibo);
     for (auto& [k, g] : dynamic_) glDeleteVertexArrays(1, &g.vao), glDeleteBuffers(1, &g.vbo), glDeleteBuffers(1, &g.ibo);
@@ -125,6 +153,7 @@ GlResources::~GlResources() {
         if (e.id) glDeleteTextures(1, &e.id);
     for (auto& [k, e] : targets_) e.gl.release();
     glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &softDot_);
     glDeleteBuffers(1, &instances_);
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
@@ -178,6 +207,19 @@ void GlResources::upload(GlMesh& g, const Mesh& m, const std::vector<Vec3>* posi
     }
     glBindVertexArray(0);
     g.vertexCount = pos.size();
+    g.indexCount = m.indices.size();
+    g.bounds = pos.empty() ? Bounds{} : Bounds{pos[0], pos[0]};
+    for (const Vec3& p : pos) g.bounds.min = glm::min(g.bounds.min, p), g.bounds.max = glm::max(g.bounds.max, p);
+}
+
+void GlResources::bindInstances(const GlMesh& g, std::size_t first) {
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    const GLsizei stride = 20 * sizeof(float);
+    const std::uintptr_t base = first * stride;
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
 }
 
 GlMesh& GlResources::mesh(const std::shared_ptr<Mesh>& m) {

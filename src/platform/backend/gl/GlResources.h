@@ -4,12 +4,14 @@
 
 #include "platform/Color.h"
 #include "platform/Math.h"
+#include "platform/Mesh.h"
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,11 +31,15 @@ public:
     /// Compiles and links; false with the compiler's message.
     bool build(const char* vertex, const char* fragment, std::string& error);
     GLuint id() const { return id_; }
-    GLint loc(const char* name);
+    GLint loc(std::string_view name);
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     GLuint id_ = 0;
-    std::unordered_map<std::string, GLint> locs_;
+    std::unordered_map<std::string, GLint, Hash, std::equal_to<>> locs_;
 };
 
 /// Vertex layout of the mesh program: position, normal, uv.
@@ -41,6 +47,8 @@ struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::uint64_t version = 0;
     std::size_t vertexCount = 0;
+    std::size_t indexCount = 0;
+    Bounds bounds; ///< of the uploaded positions, in the mesh's own space
 };
 
 /// A framebuffer with a colour texture and a depth buffer.
@@ -71,13 +79,17 @@ public:
     /// The texture to sample (white when absent or unreadable; a render target's colour).
     GLuint texture(const std::shared_ptr<Texture>& t);
     GLuint white() const { return white_; }
+    /// A white round sprite whose alpha falls off softly to nothing at its edge (particles without a texture).
+    GLuint softDot() const { return softDot_; }
     /// The framebuffer of a render-target texture, sized to it.
     GlTarget& target(const std::shared_ptr<Texture>& t);
     /// Frees what belongs to assets that no longer exist.
     void sweep();
 
-    /// The per-instance buffer of the mesh program (model matrix and colour).
+    /// The per-instance buffer of the mesh program (model matrix and colour, 20 floats an instance).
     GLuint instanceBuffer() const { return instances_; }
+    /// Binds `g` for drawing with its instances starting at instance `first` of the instance buffer.
+    void bindInstances(const GlMesh& g, std::size_t first);
     /// Streams `verts` as triangles (every three vertices) or as quads (every four, when `quads`).
     void drawQuads(const std::vector<QuadVertex>& verts, bool quads);
 
@@ -96,13 +108,14 @@ private:
         std::weak_ptr<Texture> owner;
         GlTarget gl;
     };
+    void makeSoftDot();
     void upload(GlMesh& g, const Mesh& m, const std::vector<Vec3>* positions, const std::vector<Vec3>* normals);
     Log& log_;
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const void*, GlMesh> dynamic_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
     std::unordered_map<const Texture*, TargetEntry> targets_;
-    GLuint white_ = 0, instances_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
+    GLuint white_ = 0, softDot_ = 0, instances_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     std::size_t quadIndexCount_ = 0;
 };
 

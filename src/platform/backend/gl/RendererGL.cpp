@@ -43,11 +43,11 @@ bool RendererGL::init(std::string& error) {
     surface_->makeCurrent();
     if (epoxy_gl_version() < 33) return error = "OpenGL 3.3 is not available", false;
     std::string e;
-    if (!mesh_.build(glsl::kMeshVertex, glsl::kMeshFragment, e)) return error = "mesh program: " + e, false;
     if (!sky_.build(glsl::kSkyVertex, glsl::kSkyFragment, e)) return error = "sky program: " + e, false;
     if (!quad_.build(glsl::kQuadVertex, glsl::kQuadFragment, e)) return error = "quad program: " + e, false;
     if (!depth_.build(glsl::kDepthVertex, glsl::kDepthFragment, e)) return error = "depth program: " + e, false;
     res_ = std::make_unique<GlResources>(log_);
+    if (!meshProgram(kLit)) return error = "mesh program does not build", false;
     font_ = std::make_unique<GlFont>();
     if (!font_->load(NV_FONT_PATH, e)) log_.error("Texts will not show: " + e);
     glGenVertexArrays(1, &skyVao_);
@@ -65,17 +65,6 @@ bool RendererGL::init(std::string& error) {
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
-}
-
-void RendererGL::gather(World& world, Lists& out) const {
-    for (GameObject* o : world.sceneObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (auto& c : o->components()) {
-            if (!c->enabled() || c->destroyed()) continue;
-            if (auto* l = dynamic_cast<Light*>(c.get())) out.lights.push_back(l);
-            else if (auto* r = dynamic_cast<Renderable*>(c.get())) out.renderables.push_back(r);
-        }
-    }
 }
 
 void RendererGL::render(World& world) {
@@ -106,8 +95,10 @@ void RendererGL::drawFrame(World& world, bool notify) {
         w = std::max(1, static_cast<int>(s.x)), h = std::max(1, static_cast<int>(s.y));
     }
     frame_.resize(w, h);
-    Lists lists;
+    Lists& lists = frameLists_;
     gather(world, lists);
+    lastSceneName_ = world.activeSceneName();
+    prepareVariants(lists);
     currentLists_ = &lists;
     inFrame_ = true;
 
