@@ -173,17 +173,21 @@ void main() {
 )";
 
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+out vec4 v_near;
+out vec4 v_far;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  v_ndc = p;
+  // Both ends of the view ray, unprojected per corner: they vary linearly across the screen.
+  v_near = u_invViewProj * vec4(p, -1.0, 1.0);
+  v_far = u_invViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 v_ndc;
-uniform mat4 u_invViewProj;
+in vec4 v_near;
+in vec4 v_far;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -192,9 +196,7 @@ uniform int u_panorama;
 uniform sampler2D u_tex;
 out vec4 o_color;
 void main() {
-  vec4 a = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
-  vec4 b = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(v_far.xyz / v_far.w - v_near.xyz / v_near.w);
   vec3 c;
   if (u_panorama != 0) {
     vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5);
