@@ -31,3 +31,4 @@
 #include "platform/Texture.h"
 #include "platform/TrailRenderer.h"
 #include "platform/VideoPlayer.h"
+#include "platform/Volume.h"

@@ -42,7 +42,7 @@ enum class ShadowQuality { Disable, HardOnly, All };
 struct QualitySettings {
     ShadowQuality shadows = ShadowQuality::All;
     float shadowDistance = 60.f; ///< world units from the camera
-    float renderScale = 1.f;     ///< resolution of the 3D image relative to the screen (0.25 to 2)
+    float renderScale = 1.f;     ///< resolution of the 3D image relative to the screen (0.25 to 1), upscaled
 };
 
 /// Pixels read back from a renderer, RGBA8, rows from the top.

@@ -14,6 +14,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
 #include "platform/TrailRenderer.h"
+#include "platform/Volume.h"
 #include "platform/World.h"
 #include "platform/backend/gl/GlCulling.h"
 #include "platform/backend/gl/GlDraw.h"
@@ -66,6 +67,10 @@ void RendererGL::gather(World& world, Lists& out) {
             if (!c->enabled() || c->destroyed()) continue;
             if (auto* l = dynamic_cast<Light*>(c.get())) {
                 out.lights.push_back(l);
+                continue;
+            }
+            if (auto* v = dynamic_cast<Volume*>(c.get())) {
+                out.volumes.push_back(v);
                 continue;
             }
             auto* r = dynamic_cast<Renderable*>(c.get());

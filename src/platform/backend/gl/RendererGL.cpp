@@ -10,6 +10,7 @@
 #include "platform/Renderable.h"
 #include "platform/Texture.h"
 #include "platform/UiSystem.h"
+#include "platform/Volume.h"
 #include "platform/World.h"
 #include "platform/backend/gl/GlShaders.h"
 #include "platform/backend/gl/ImageFiles.h"
@@ -33,6 +34,7 @@ RendererGL::~RendererGL() {
     surface_->makeCurrent();
     frame_.release();
     scene_.release();
+    for (GlTarget& t : bloom_) t.release();
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
@@ -46,6 +48,7 @@ bool RendererGL::init(std::string& error) {
     if (!sky_.build(glsl::kSkyVertex, glsl::kSkyFragment, e)) return error = "sky program: " + e, false;
     if (!quad_.build(glsl::kQuadVertex, glsl::kQuadFragment, e)) return error = "quad program: " + e, false;
     if (!depth_.build(glsl::kDepthVertex, glsl::kDepthFragment, e)) return error = "depth program: " + e, false;
+    if (!buildPostPrograms(e)) return error = "post-processing program: " + e, false;
     res_ = std::make_unique<GlResources>(log_);
     if (!meshProgram(kLit)) return error = "mesh program does not build", false;
     font_ = std::make_unique<GlFont>();
@@ -114,7 +117,9 @@ void RendererGL::drawFrame(World& world, bool notify) {
         drawCamera(world, v, lists, t.fbo, t.width, t.height);
     }
     std::vector<UiLayer> layers = UiSystem::collect(world, {float(w), float(h)});
-    float scale = std::clamp(quality().renderScale, 0.25f, 2.f);
+    float scale = std::clamp(quality().renderScale, 0.25f, 1.f);
+    PostEffects fx = Volume::blend(lists.volumes);
+    bool direct = !fx.any() && scale > 1.f - 1e-3f;
     std::vector<Ref<Camera>> order;
     for (Camera* c : Camera::renderOrder(world)) order.emplace_back(c);
     for (auto& ref : order) {
@@ -129,17 +134,13 @@ void RendererGL::drawFrame(World& world, bool notify) {
             drawCamera(world, view, lists, t.fbo, t.width, t.height);
             continue;
         }
-        if (std::abs(scale - 1.f) < 1e-3f) {
+        if (direct) {
             drawCamera(world, view, lists, frame_.fbo, w, h);
         } else {
             int sw = std::max(1, static_cast<int>(std::lround(w * scale))), sh = std::max(1, static_cast<int>(std::lround(h * scale)));
             scene_.resize(sw, sh);
             drawCamera(world, view, lists, scene_.fbo, sw, sh);
-            Vec4 r = cam->rect;
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-            glBlitFramebuffer(int(r.x * sw), int(r.y * sh), int((r.x + r.z) * sw), int((r.y + r.w) * sh), int(r.x * w), int(r.y * h),
-                              int((r.x + r.z) * w), int((r.y + r.w) * h), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            composite(scene_, cam->rect, w, h, fx);
             glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
         }
         for (const UiLayer& l : layers)

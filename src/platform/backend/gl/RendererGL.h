@@ -21,6 +21,8 @@ class Log;
 class Light;
 class Renderable;
 class Camera;
+class Volume;
+struct PostEffects;
 struct UiLayer;
 
 class RendererGL final : public Renderer {
@@ -75,7 +77,8 @@ private:
     struct Lists {
         std::vector<Light*> lights;
         std::vector<Drawable> drawables;
-        void clear() { lights.clear(), drawables.clear(); }
+        std::vector<const Volume*> volumes;
+        void clear() { lights.clear(), drawables.clear(), volumes.clear(); }
     };
     // One opaque mesh range of one drawable, sorted by program, material, texture and mesh, then nearest first.
     struct OpaqueItem {
@@ -141,6 +144,11 @@ private:
     void chooseProbe(const View& cam, CameraState& cs);
     void setFogUniforms(GlProgram& p, Vec3 cameraPos, int fogMode);
     void readFrame(Pixels& out);
+    bool buildPostPrograms(std::string& error);
+    /// Half, quarter and eighth size copies of what is brighter than the threshold.
+    void drawBloomChain(const GlTarget& src, float threshold);
+    /// Brings `src` into the frame's `rect` (fractions), upscaled, with the effects applied.
+    void composite(const GlTarget& src, Vec4 rect, int frameW, int frameH, const PostEffects& fx);
 
     /// The mesh program of a variant, built at its first use (nullptr when it does not compile).
     GlProgram* meshProgram(unsigned variant);
@@ -161,7 +169,8 @@ private:
     int frameWidth_ = 1280, frameHeight_ = 720;
     std::unique_ptr<GlResources> res_;
     std::unique_ptr<GlFont> font_;
-    GlProgram sky_, quad_, depth_;
+    GlProgram sky_, quad_, depth_, postBright_, postDown_, postComposite_[4];
+    GlTarget bloom_[3];
     std::unordered_map<unsigned, std::unique_ptr<GlProgram>> meshPrograms_;
     unsigned currentVariant_ = ~0u;
     CameraState camState_;
