@@ -9,6 +9,7 @@
 #include "platform/Light.h"
 #include "platform/Log.h"
 #include "platform/RenderSettings.h"
+#include "platform/MeshRenderer.h"
 #include "platform/World.h"
 #include "platform/backend/gl/GlCulling.h"
 
@@ -194,11 +195,27 @@ void RendererGL::drawShadowMap(const View& cam, const Lists& lists, Mat4& shadow
     Mat4 lightRot = glm::mat4_cast(lookRotation(dir, up));
     lightRot[3] = Vec4(centre - dir * (radius * 2.f), 1.f);
     Mat4 view = glm::inverse(lightRot);
-    Mat4 proj(0.f);
-    proj[0][0] = 1.f / radius, proj[1][1] = 1.f / radius;
-    proj[2][2] = 2.f / (radius * 4.f), proj[3][2] = -1.f, proj[3][3] = 1.f;
+    // The box shrinks to the casters inside it, so that small things get the map's texels and depth.
+    Vec3 lo{radius, radius, radius * 4.f}, hi{-radius, -radius, 0.f};
+    Bounds reachBox{centre - Vec3(radius), centre + Vec3(radius)};
+    for (const Drawable& d : lists.drawables) {
+        if (d.kind != Kind::Mesh || !d.r->castShadows) continue;
+        Bounds b{glm::max(d.bounds.min, reachBox.min), glm::min(d.bounds.max, reachBox.max)};
+        if (b.min.x > b.max.x || b.min.y > b.max.y || b.min.z > b.max.z) continue;
+        Bounds l = transformBounds(b, view);
+        lo = glm::min(lo, l.min), hi = glm::max(hi, l.max);
+    }
+    lo = glm::max(lo, Vec3(-radius, -radius, 0.f)), hi = glm::min(hi, Vec3(radius, radius, radius * 4.f));
+    if (hi.x <= lo.x || hi.y <= lo.y || hi.z <= lo.z) return;
+    Vec3 pad = (hi - lo) * 0.02f + Vec3(1e-3f);
+    lo -= pad, hi += pad;
+    Mat4 proj(1.f);
+    proj[0][0] = 2.f / (hi.x - lo.x), proj[3][0] = -(hi.x + lo.x) / (hi.x - lo.x);
+    proj[1][1] = 2.f / (hi.y - lo.y), proj[3][1] = -(hi.y + lo.y) / (hi.y - lo.y);
+    proj[2][2] = 2.f / (hi.z - lo.z), proj[3][2] = -(hi.z + lo.z) / (hi.z - lo.z);
     shadowMatrix = proj * view;
-
+    int size = quality().shadowResolution == ShadowResolution::Low ? 1024 : 2048;
+    if (size != shadowSize_) resizeShadowMap(size);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
@@ -206,7 +223,11 @@ void RendererGL::drawShadowMap(const View& cam, const Lists& lists, Mat4& shadow
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    // Sloped surfaces push their depth back a little more than flat ones, against shadow acne.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
     drawCasters(lists, shadowMatrix);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     on = true;
     strength = clamp01(sun->shadowStrength);
 }

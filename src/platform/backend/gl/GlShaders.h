@@ -103,12 +103,14 @@ float attenuate(float d, float range) {
 #ifdef SHADOWS
 float shadowAt() {
   vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
-  if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  // Outside the box there is no caster; beyond its far side everything in the map is in front.
+  if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
+  p.z = min(p.z, 1.0);
   float lit = 0.0;
   vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
   for (int x = -1; x <= 1; ++x)
     for (int y = -1; y <= 1; ++y)
-      lit += p.z - 0.002 <= texture(u_shadowMap, p.xy + vec2(x, y) * texel).r ? 1.0 : 0.0;
+      lit += p.z - 0.0005 <= texture(u_shadowMap, p.xy + vec2(x, y) * texel).r ? 1.0 : 0.0;
   return mix(1.0, lit / 9.0, u_shadowStrength);
 }
 #endif

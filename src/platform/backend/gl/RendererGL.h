@@ -145,6 +145,7 @@ private:
     void setFogUniforms(GlProgram& p, Vec3 cameraPos, int fogMode);
     void readFrame(Pixels& out);
     bool buildPostPrograms(std::string& error);
+    void resizeShadowMap(int size);
     /// Half, quarter and eighth size copies of what is brighter than the threshold.
     void drawBloomChain(const GlTarget& src, float threshold);
     /// Brings `src` into the frame's `rect` (fractions), upscaled, with the effects applied.
