@@ -22,6 +22,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/PhysicsSettings.h"
 #include "platform/RectTransform.h"
+#include "platform/ReflectionProbe.h"
 #include "platform/RenderSettings.h"
 #include "platform/Renderable.h"
 #include "platform/Rigidbody.h"

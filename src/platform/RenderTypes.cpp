@@ -11,6 +11,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/PlatformTypes.h"
 #include "platform/RectTransform.h"
+#include "platform/ReflectionProbe.h"
 #include "platform/RenderSettings.h"
 #include "platform/SceneFormat.h"
 #include "platform/SceneValues.h"
@@ -102,6 +103,20 @@ std::shared_ptr<Texture> textureFrom(const Json& d, const std::string& folder, c
 }
 
 std::shared_ptr<Asset> decodeTexture(const Json& d, const std::string& folder, std::string& error) {
+    if (d.is_object() && d.contains("faces")) {
+        // A cube map: six picture files, +x, -x, +y, -y, +z, -z.
+        if (!onlyKeys(d, {"name", "type", "faces"}, "", error)) return nullptr;
+        const Json& f = d["faces"];
+        if (!f.is_array() || f.size() != 6) return error = "'faces' expects six picture files (+x, -x, +y, -y, +z, -z)", nullptr;
+        std::vector<std::shared_ptr<Texture>> faces;
+        for (const Json& name : f) {
+            std::string path;
+            if (!name.is_string()) return error = "'faces' expects six picture files", nullptr;
+            if (!findFile(name.get<std::string>(), folder, path, error)) return error = "faces: " + error, nullptr;
+            faces.push_back(Texture::fromFile(path));
+        }
+        return Texture::cube(std::move(faces));
+    }
     return textureFrom(d, folder, "", error);
 }
 
@@ -281,6 +296,7 @@ void registerRenderTypes(TypeRegistry& types, AssetDecoders& assets) {
     types.add<InputField>();
     types.add<Joystick>();
     types.add<Volume>();
+    types.add<ReflectionProbe>();
     assets.add("material", decodeMaterial);
     assets.add("mesh", decodeMesh);
     assets.add("texture", decodeTexture);

@@ -9,6 +9,7 @@
 #include "platform/LineRenderer.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
+#include "platform/ReflectionProbe.h"
 #include "platform/RenderSettings.h"
 #include "platform/SkinnedMeshRenderer.h"
 #include "platform/SpriteRenderer.h"
@@ -71,6 +72,10 @@ void RendererGL::gather(World& world, Lists& out) {
             }
             if (auto* v = dynamic_cast<Volume*>(c.get())) {
                 out.volumes.push_back(v);
+                continue;
+            }
+            if (auto* p = dynamic_cast<ReflectionProbe*>(c.get())) {
+                out.probes.push_back(p);
                 continue;
             }
             auto* r = dynamic_cast<Renderable*>(c.get());

@@ -152,6 +152,8 @@ GlResources::~GlResources() {
     for (auto& [k, e] : textures_)
         if (e.id) glDeleteTextures(1, &e.id);
     for (auto& [k, e] : targets_) e.gl.release();
+    for (auto& [k, e] : cubes_)
+        if (e.id) glDeleteTextures(1, &e.id);
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &softDot_);
     glDeleteBuffers(1, &instances_);
@@ -291,6 +293,44 @@ GLuint GlResources::texture(const std::shared_ptr<Texture>& t) {
     return e.id;
 }
 
+GLuint GlResources::cube(const std::shared_ptr<Texture>& t) {
+    if (!t || !t->isCube()) return 0;
+    auto& e = cubes_[t.get()];
+    if (e.owner.expired() || e.owner.lock() != t) {
+        if (e.id) glDeleteTextures(1, &e.id);
+        e = TextureEntry{t, 0, 0, false};
+    }
+    if (e.failed) return 0;
+    std::uint64_t version = t->version();
+    for (auto& f : t->faces()) version = version * 31 + (f ? f->version() : 0);
+    if (e.id && e.version == version) return e.id;
+    if (!e.id) glGenTextures(1, &e.id);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, e.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; i < 6; ++i) {
+        const std::shared_ptr<Texture>& f = t->faces()[std::size_t(i)];
+        int w = 1, h = 1;
+        std::vector<std::uint8_t> px = {255, 255, 255, 255};
+        if (f && !f->file().empty()) {
+            std::string error;
+            if (!readImageFile(f->file(), w, h, px, error)) {
+                log_.error(error);
+                e.failed = true;
+                return 0;
+            }
+        } else if (f && f->width() > 0 && f->pixels().size() >= std::size_t(f->width()) * f->height() * 4) {
+            w = f->width(), h = f->height(), px = f->pixels();
+        }
+        // Each face as stored, first row first: that is how cube-map pictures are laid out.
+        glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (GLenum w : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R}) glTexParameteri(GL_TEXTURE_CUBE_MAP, w, GL_CLAMP_TO_EDGE);
+    e.version = version;
+    return e.id;
+}
+
 GlTarget& GlResources::target(const std::shared_ptr<Texture>& t) {
     auto& e = targets_[t.get()];
     if (e.owner.expired() || e.owner.lock() != t) {
@@ -318,6 +358,14 @@ void GlResources::sweep() {
         }
         if (it->second.id) glDeleteTextures(1, &it->second.id);
         it = textures_.erase(it);
+    }
+    for (auto it = cubes_.begin(); it != cubes_.end();) {
+        if (!it->second.owner.expired()) {
+            ++it;
+            continue;
+        }
+        if (it->second.id) glDeleteTextures(1, &it->second.id);
+        it = cubes_.erase(it);
     }
     for (auto it = targets_.begin(); it != targets_.end();) {
         if (!it->second.owner.expired()) {

@@ -81,6 +81,8 @@ public:
     GLuint white() const { return white_; }
     /// A white round sprite whose alpha falls off softly to nothing at its edge (particles without a texture).
     GLuint softDot() const { return softDot_; }
+    /// The cube map of a cube texture (0 when it is none or its faces cannot be read).
+    GLuint cube(const std::shared_ptr<Texture>& t);
     /// The framebuffer of a render-target texture, sized to it.
     GlTarget& target(const std::shared_ptr<Texture>& t);
     /// Frees what belongs to assets that no longer exist.
@@ -115,6 +117,7 @@ private:
     std::unordered_map<const void*, GlMesh> dynamic_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
     std::unordered_map<const Texture*, TargetEntry> targets_;
+    std::unordered_map<const Texture*, TextureEntry> cubes_;
     GLuint white_ = 0, softDot_ = 0, instances_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     std::size_t quadIndexCount_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Light.h"
 #include "platform/Log.h"
+#include "platform/ReflectionProbe.h"
 #include "platform/RenderSettings.h"
 #include "platform/MeshRenderer.h"
 #include "platform/World.h"
@@ -78,7 +79,26 @@ void RendererGL::drawCamera(World&, const View& cam, const Lists& lists, GLuint 
     glDisable(GL_SCISSOR_TEST);
 }
 
-void RendererGL::chooseProbe(const View&, CameraState& cs) { cs.probe = 0; }
+void RendererGL::chooseProbe(const View& cam, CameraState& cs) {
+    cs.probe = 0;
+    const ReflectionProbe* best = nullptr;
+    for (const ReflectionProbe* p : frameLists_.probes)
+        if (!best || p->importance > best->importance) best = p;
+    if (!best) return;
+    std::shared_ptr<Texture> cube = best->customBakedTexture;
+    if (!cube || !cube->isCube()) {
+        // The sky the camera shows, made into a cube map again only when the sky material changes.
+        std::shared_ptr<Material> sky = cam.sky ? cam.sky : settings().skybox;
+        std::uint64_t version = sky ? sky->version() : 0;
+        if (!skyCube_ || skyCubeOf_.lock() != sky || skyCubeVersion_ != version) {
+            skyCube_ = ReflectionProbe::cubeFromSky(sky);
+            skyCubeOf_ = sky, skyCubeVersion_ = version;
+        }
+        cube = skyCube_;
+    }
+    cs.probe = res_->cube(cube);
+    cs.probeIntensity = std::max(0.f, best->intensity);
+}
 
 // ---- lights and fog -----------------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@ class Light;
 class Renderable;
 class Camera;
 class Volume;
+class ReflectionProbe;
 struct PostEffects;
 struct UiLayer;
 
@@ -78,7 +79,8 @@ private:
         std::vector<Light*> lights;
         std::vector<Drawable> drawables;
         std::vector<const Volume*> volumes;
-        void clear() { lights.clear(), drawables.clear(), volumes.clear(); }
+        std::vector<const ReflectionProbe*> probes;
+        void clear() { lights.clear(), drawables.clear(), volumes.clear(), probes.clear(); }
     };
     // One opaque mesh range of one drawable, sorted by program, material, texture and mesh, then nearest first.
     struct OpaqueItem {
@@ -191,6 +193,9 @@ private:
     std::vector<float> ribbonWidths_;
     std::vector<Color> ribbonColors_;
     std::string preparedScene_, lastSceneName_;
+    std::shared_ptr<Texture> skyCube_;
+    std::weak_ptr<Material> skyCubeOf_;
+    std::uint64_t skyCubeVersion_ = 0;
     std::size_t preparedCount_ = 0;
     GlTarget frame_;
     GlTarget scene_; // the 3D image at the render scale, when it is not 1
