@@ -341,6 +341,17 @@ GlTarget& GlResources::target(const std::shared_ptr<Texture>& t) {
     return e.gl;
 }
 
+void GlResources::sweepTargets() {
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (!it->second.owner.expired()) {
+            ++it;
+            continue;
+        }
+        it->second.gl.release();
+        it = targets_.erase(it);
+    }
+}
+
 void GlResources::sweep() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (!it->second.owner.expired()) {
@@ -367,14 +378,7 @@ void GlResources::sweep() {
         if (it->second.id) glDeleteTextures(1, &it->second.id);
         it = cubes_.erase(it);
     }
-    for (auto it = targets_.begin(); it != targets_.end();) {
-        if (!it->second.owner.expired()) {
-            ++it;
-            continue;
-        }
-        it->second.gl.release();
-        it = targets_.erase(it);
-    }
+    sweepTargets();
     // Skinned buffers are keyed by renderer; all are rebuilt on demand, so dropping them is safe.
     for (auto& [k, g] : dynamic_) glDeleteVertexArrays(1, &g.vao), glDeleteBuffers(1, &g.vbo), glDeleteBuffers(1, &g.ibo);
     dynamic_.clear();

@@ -87,6 +87,10 @@ public:
     GlTarget& target(const std::shared_ptr<Texture>& t);
     /// Frees what belongs to assets that no longer exist.
     void sweep();
+    /// Frees the frame buffers of render textures that no longer exist (cheap: run every frame).
+    void sweepTargets();
+    /// Render textures with frame buffers (tests).
+    std::size_t targetCount() const { return targets_.size(); }
 
     /// The per-instance buffer of the mesh program (model matrix and colour, 20 floats an instance).
     GLuint instanceBuffer() const { return instances_; }

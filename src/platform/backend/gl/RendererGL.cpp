@@ -165,6 +165,7 @@ void RendererGL::drawFrame(World& world, bool notify) {
         surface_->present();
     }
     if (++sweepCounter_ % 300 == 0) res_->sweep();
+    else res_->sweepTargets();
 }
 
 bool RendererGL::renderCamera(World& world, Camera& camera) {

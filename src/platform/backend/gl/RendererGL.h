@@ -44,6 +44,8 @@ public:
     void finish();
     /// The off-screen frame's size when the surface has none of its own (headless).
     void setFrameSize(int width, int height) { frameWidth_ = width, frameHeight_ = height; }
+    /// Render textures that hold GL frame buffers now (tests).
+    std::size_t renderTargetCount() const { return res_->targetCount(); }
 
 private:
     /// What drawing a camera needs, taken from it at one moment (a headless frame replays the single-camera
