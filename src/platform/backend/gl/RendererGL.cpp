@@ -3,6 +3,7 @@
 #include "platform/backend/gl/RendererGL.h"
 
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Light.h"
@@ -12,6 +13,7 @@
 #include "platform/UiSystem.h"
 #include "platform/Volume.h"
 #include "platform/World.h"
+#include "platform/backend/gl/GlDraw.h"
 #include "platform/backend/gl/GlShaders.h"
 #include "platform/backend/gl/ImageFiles.h"
 
@@ -19,6 +21,8 @@
 #include <cmath>
 
 namespace plat {
+
+using gldraw::onLayer;
 
 std::unique_ptr<RendererGL> RendererGL::create(std::shared_ptr<GlSurface> surface, Log& log, bool drawEveryFrame, std::string& error) {
     std::unique_ptr<RendererGL> r(new RendererGL(std::move(surface), log, drawEveryFrame));
@@ -139,20 +143,26 @@ void RendererGL::drawFrame(World& world, bool notify) {
             drawCamera(world, view, lists, t.fbo, t.width, t.height);
             continue;
         }
+        // Canvases that stand in this camera's picture (at their plane distance, or in the world) go in
+        // before the picture reaches the screen.
+        auto cameraUi = [&](GLuint fbo, int tw, int th) {
+            for (const UiLayer& l : layers)
+                if ((l.world && onLayer(view, *l.canvas)) || (!l.world && l.camera == cam)) drawCameraUi(l, view, fbo, tw, th, w, h);
+        };
         if (direct) {
             drawCamera(world, view, lists, frame_.fbo, w, h);
+            cameraUi(frame_.fbo, w, h);
         } else {
             int sw = std::max(1, static_cast<int>(std::lround(w * scale))), sh = std::max(1, static_cast<int>(std::lround(h * scale)));
             scene_.resize(sw, sh);
             drawCamera(world, view, lists, scene_.fbo, sw, sh);
+            cameraUi(scene_.fbo, sw, sh);
             composite(scene_, cam->rect, w, h, fx);
             glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
         }
-        for (const UiLayer& l : layers)
-            if (l.camera == cam) drawUi(l, w, h);
     }
     for (const UiLayer& l : layers)
-        if (!l.camera) drawUi(l, w, h);
+        if (!l.camera && !l.world) drawUi(l, w, h);
 
     inFrame_ = false;
     currentLists_ = nullptr;

@@ -143,6 +143,9 @@ private:
     void pushRibbon(Vec3 eye);
     void flushQuads();
     void drawUi(const UiLayer& layer, int width, int height);
+    /// A camera-space canvas at its plane distance, or a world-space canvas, into a camera's target.
+    void drawCameraUi(const UiLayer& layer, const View& cam, GLuint fbo, int targetW, int targetH, int screenW, int screenH);
+    void drawUiLayer(const UiLayer& layer, const Mat4& toClip, GLuint fbo, glm::ivec4 viewport, bool depthTest);
     void gatherLights(const View& cam, const Lists& lists);
     /// The cube map lit materials reflect in this camera (none: 0).
     void chooseProbe(const View& cam, CameraState& cs);
