@@ -122,3 +122,24 @@ TEST_F(Looks, ManyBoxesOfOneMaterialAllShow) {
     }
     EXPECT_EQ(shown, 300);
 }
+
+TEST_F(Looks, AntiAliasingBlendsTheEdgesOfATurnedBoxAtLowAndHigh) {
+    camera->backgroundColor = Color::black;
+    auto& box = thing("Box", plat::Mesh::box(), {0, 1, 0}, Color::white, "Unlit");
+    box.transform().setEulerAngles({0, 0, 20});
+    auto inBetween = [&](plat::AntiAliasing level) {
+        t.world->renderer().quality().antiAliasing = level;
+        plat::Pixels px = shoot();
+        int n = 0;
+        for (int y = 200; y < 520; ++y)
+            for (int x = 440; x < 840; ++x) {
+                float v = px.pixel(x, y).r;
+                n += v > 0.15f && v < 0.85f ? 1 : 0;
+            }
+        return n;
+    };
+    int off = inBetween(plat::AntiAliasing::Off);
+    EXPECT_LT(off, 20);
+    EXPECT_GT(inBetween(plat::AntiAliasing::Low), off + 100);
+    EXPECT_GT(inBetween(plat::AntiAliasing::High), off + 100);
+}

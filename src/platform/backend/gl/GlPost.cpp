@@ -51,6 +51,7 @@ uniform float u_bloomIntensity;
 uniform float u_exposure;
 uniform float u_saturation;
 uniform float u_hueShift;
+uniform vec2 u_texel;
 out vec4 o_color;
 vec3 rgb2hsv(vec3 c) {
   vec4 K = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);
@@ -63,9 +64,32 @@ vec3 hsv2rgb(vec3 c) {
   vec3 p = abs(fract(c.xxx + vec3(1.0, 2.0 / 3.0, 1.0 / 3.0)) * 6.0 - 3.0);
   return c.z * mix(vec3(1.0), clamp(p - 1.0, 0.0, 1.0), c.y);
 }
+#ifdef SMOOTH
+// Edges found by the brightness of the four diagonal neighbours, blurred along the edge only.
+vec3 smoothed(vec2 uv) {
+  const vec3 W = vec3(0.299, 0.587, 0.114);
+  vec3 m = texture(u_scene, uv).rgb;
+  float nw = dot(texture(u_scene, uv + vec2(-1.0, -1.0) * u_texel).rgb, W), ne = dot(texture(u_scene, uv + vec2(1.0, -1.0) * u_texel).rgb, W);
+  float sw = dot(texture(u_scene, uv + vec2(-1.0, 1.0) * u_texel).rgb, W), se = dot(texture(u_scene, uv + vec2(1.0, 1.0) * u_texel).rgb, W);
+  float lm = dot(m, W);
+  float lo = min(lm, min(min(nw, ne), min(sw, se))), hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.05, hi * 0.125)) return m;
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * u_texel;
+  vec3 a = 0.5 * (texture(u_scene, uv - dir / 6.0).rgb + texture(u_scene, uv + dir / 6.0).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(u_scene, uv - dir * 0.5).rgb + texture(u_scene, uv + dir * 0.5).rgb);
+  float lb = dot(b, W);
+  return (lb < lo || lb > hi) ? a : b;
+}
+#endif
 void main() {
   vec2 uv = u_uvRect.xy + v_uv * u_uvRect.zw;
+#ifdef SMOOTH
+  vec3 c = smoothed(uv);
+#else
   vec3 c = texture(u_scene, uv).rgb;
+#endif
 #ifdef BLOOM
   c += (texture(u_bloom0, uv).rgb + texture(u_bloom1, uv).rgb + texture(u_bloom2, uv).rgb) * u_bloomIntensity;
 #endif
@@ -87,9 +111,9 @@ bool RendererGL::buildPostPrograms(std::string& error) {
     std::string v = glsl::kPostVertex, head = "#version 330 core\n";
     std::string bright = head + "#define THRESHOLD\n" + glsl::kDownFragment, down = head + glsl::kDownFragment;
     if (!postBright_.build(v.c_str(), bright.c_str(), error) || !postDown_.build(v.c_str(), down.c_str(), error)) return false;
-    const char* variants[4] = {"", "#define BLOOM\n", "#define GRADE\n", "#define BLOOM\n#define GRADE\n"};
-    for (int i = 0; i < 4; ++i) {
-        std::string f = head + variants[i] + glsl::kCompositeFragment;
+    for (int i = 0; i < 8; ++i) {
+        std::string defines = std::string(i & 1 ? "#define BLOOM\n" : "") + (i & 2 ? "#define GRADE\n" : "") + (i & 4 ? "#define SMOOTH\n" : "");
+        std::string f = head + defines + glsl::kCompositeFragment;
         if (!postComposite_[i].build(v.c_str(), f.c_str(), error)) return false;
         glUseProgram(postComposite_[i].id());
         glUniform1i(postComposite_[i].loc("u_scene"), 0);
@@ -125,7 +149,7 @@ void RendererGL::drawBloomChain(const GlTarget& src, float threshold) {
     }
 }
 
-void RendererGL::composite(const GlTarget& src, Vec4 rect, int frameW, int frameH, const PostEffects& fx) {
+void RendererGL::composite(const GlTarget& src, Vec4 rect, int frameW, int frameH, const PostEffects& fx, bool smooth) {
     bool bloom = fx.bloomIntensity > 0.f;
     bool grade = fx.postExposure != 0.f || fx.saturation != 0.f || fx.hueShift != 0.f;
     if (bloom) drawBloomChain(src, clamp01(fx.bloomThreshold));
@@ -140,9 +164,10 @@ void RendererGL::composite(const GlTarget& src, Vec4 rect, int frameW, int frame
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    GlProgram& p = postComposite_[(bloom ? 1 : 0) + (grade ? 2 : 0)];
+    GlProgram& p = postComposite_[(bloom ? 1 : 0) + (grade ? 2 : 0) + (smooth ? 4 : 0)];
     glUseProgram(p.id());
     currentVariant_ = ~0u;
+    glUniform2f(p.loc("u_texel"), 1.f / float(src.width), 1.f / float(src.height));
     glUniform4f(p.loc("u_uvRect"), x0, y0, x1 - x0, y1 - y0);
     glUniform1f(p.loc("u_bloomIntensity"), fx.bloomIntensity);
     glUniform1f(p.loc("u_exposure"), std::exp2(fx.postExposure));

@@ -51,11 +51,12 @@ struct GlMesh {
     Bounds bounds; ///< of the uploaded positions, in the mesh's own space
 };
 
-/// A framebuffer with a colour texture and a depth buffer.
+/// A framebuffer with a colour texture and a depth buffer; with samples, multisampled colour and depth
+/// buffers instead (resolved into a plain target by a blit).
 struct GlTarget {
-    GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0;
-    void resize(int w, int h);
+    GLuint fbo = 0, color = 0, depth = 0, msColor = 0;
+    int width = 0, height = 0, samples = 0;
+    void resize(int w, int h, int samples = 0);
     void release();
 };
 

@@ -38,6 +38,7 @@ RendererGL::~RendererGL() {
     surface_->makeCurrent();
     frame_.release();
     scene_.release();
+    msScene_.release();
     for (GlTarget& t : bloom_) t.release();
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
@@ -128,7 +129,8 @@ void RendererGL::drawFrame(World& world, bool notify) {
     std::vector<UiLayer> layers = UiSystem::collect(world, {float(w), float(h)});
     float scale = std::clamp(quality().renderScale, 0.25f, 1.f);
     PostEffects fx = Volume::blend(lists.volumes);
-    bool direct = !fx.any() && scale > 1.f - 1e-3f;
+    AntiAliasing aa = quality().antiAliasing;
+    bool direct = !fx.any() && scale > 1.f - 1e-3f && aa == AntiAliasing::Off;
     std::vector<Ref<Camera>> order;
     for (Camera* c : Camera::renderOrder(world)) order.emplace_back(c);
     for (auto& ref : order) {
@@ -155,9 +157,18 @@ void RendererGL::drawFrame(World& world, bool notify) {
         } else {
             int sw = std::max(1, static_cast<int>(std::lround(w * scale))), sh = std::max(1, static_cast<int>(std::lround(h * scale)));
             scene_.resize(sw, sh);
-            drawCamera(world, view, lists, scene_.fbo, sw, sh);
-            cameraUi(scene_.fbo, sw, sh);
-            composite(scene_, cam->rect, w, h, fx);
+            if (aa == AntiAliasing::High) {
+                msScene_.resize(sw, sh, 4);
+                drawCamera(world, view, lists, msScene_.fbo, sw, sh);
+                cameraUi(msScene_.fbo, sw, sh);
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, msScene_.fbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
+                glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            } else {
+                drawCamera(world, view, lists, scene_.fbo, sw, sh);
+                cameraUi(scene_.fbo, sw, sh);
+            }
+            composite(scene_, cam->rect, w, h, fx, aa == AntiAliasing::Low);
             glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
         }
     }

@@ -156,7 +156,8 @@ private:
     /// Half, quarter and eighth size copies of what is brighter than the threshold.
     void drawBloomChain(const GlTarget& src, float threshold);
     /// Brings `src` into the frame's `rect` (fractions), upscaled, with the effects applied.
-    void composite(const GlTarget& src, Vec4 rect, int frameW, int frameH, const PostEffects& fx);
+    /// With `smooth`, edges are smoothed on the way (the low anti-aliasing level).
+    void composite(const GlTarget& src, Vec4 rect, int frameW, int frameH, const PostEffects& fx, bool smooth);
 
     /// The mesh program of a variant, built at its first use (nullptr when it does not compile).
     GlProgram* meshProgram(unsigned variant);
@@ -177,7 +178,7 @@ private:
     int frameWidth_ = 1280, frameHeight_ = 720;
     std::unique_ptr<GlResources> res_;
     std::unique_ptr<GlFont> font_;
-    GlProgram sky_, quad_, depth_, postBright_, postDown_, postComposite_[4];
+    GlProgram sky_, quad_, depth_, postBright_, postDown_, postComposite_[8];
     GlTarget bloom_[3];
     std::unordered_map<unsigned, std::unique_ptr<GlProgram>> meshPrograms_;
     unsigned currentVariant_ = ~0u;
@@ -203,7 +204,8 @@ private:
     std::uint64_t skyCubeVersion_ = 0;
     std::size_t preparedCount_ = 0;
     GlTarget frame_;
-    GlTarget scene_; // the 3D image at the render scale, when it is not 1
+    GlTarget scene_;   // the 3D image at the render scale, when it is not 1 or effects follow
+    GlTarget msScene_; // the same with four samples a pixel (high anti-aliasing), resolved into scene_
     GLuint shadowFbo_ = 0, shadowTex_ = 0, skyVao_ = 0;
     int shadowSize_ = 2048;
     bool drawnThisFrame_ = false;
