@@ -164,7 +164,7 @@ unsigned RendererGL::variantFor(const Renderable& r, const Material* m, GLuint t
     if (texture != res_->white()) v |= kTextured;
     if (m) {
         int slot = static_cast<int>(m->getFloat("_ReflectionSlot", 0.f));
-        if (slot > 0 && globalTexture(planarName(slot))) v |= kPlanar;
+        if (slot >= 1 && slot <= 4 && globalTexture(planarName(slot))) v |= kPlanar;
     }
     if (!litShader(m)) return v;
     v |= kLit;
@@ -211,6 +211,7 @@ void RendererGL::prepareVariants(const Lists& lists) {
     RenderSettings& rs = settings();
     camState_.fogMode = !rs.fog ? 0 : rs.fogMode == FogMode::Linear ? 1 : rs.fogMode == FogMode::Exponential ? 2 : 3;
     camState_.shadowsOn = true;
+    camState_.probe = lists.probes.empty() ? 0 : 1;
     lightSet_.pointCount = std::any_of(lists.lights.begin(), lists.lights.end(), [](Light* l) { return l->type != LightType::Directional; }) ? 1 : 0;
     for (const Drawable& d : lists.drawables) {
         if (d.kind != Kind::Mesh && d.kind != Kind::Skinned) continue;
