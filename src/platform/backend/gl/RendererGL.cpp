@@ -115,12 +115,20 @@ void RendererGL::drawFrame(World& world, bool notify) {
     currentLists_ = &lists;
     inFrame_ = true;
 
+    std::vector<Ref<Camera>>& order = cameraOrder_;
+    order.clear();
+    for (Camera* c : Camera::renderOrder(world)) order.emplace_back(c);
+    // The first screen camera paints every pixel when it clears the whole screen itself.
+    auto firstScreen = std::find_if(order.begin(), order.end(), [](const Ref<Camera>& c) { return c && !c->targetTexture; });
+    bool covered = firstScreen != order.end() && ((*firstScreen)->clearFlags == CameraClear::Sky ||
+                                                 (*firstScreen)->clearFlags == CameraClear::SolidColor) &&
+                   (*firstScreen)->rect == Vec4(0.f, 0.f, 1.f, 1.f);
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (const View& v : requests_) {
         GlTarget& t = res_->target(v.target);
@@ -131,8 +139,6 @@ void RendererGL::drawFrame(World& world, bool notify) {
     PostEffects fx = Volume::blend(lists.volumes);
     AntiAliasing aa = quality().antiAliasing;
     bool direct = !fx.any() && scale > 1.f - 1e-3f && aa == AntiAliasing::Off;
-    std::vector<Ref<Camera>> order;
-    for (Camera* c : Camera::renderOrder(world)) order.emplace_back(c);
     for (auto& ref : order) {
         Camera* cam = ref.get();
         if (!cam || !cam->isActiveAndEnabled()) continue;

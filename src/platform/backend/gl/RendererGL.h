@@ -212,6 +212,7 @@ private:
     bool inFrame_ = false;
     bool recording_ = false;
     std::vector<View> requests_;
+    std::vector<Ref<Camera>> cameraOrder_;
     const Lists* currentLists_ = nullptr;
     std::vector<const Camera*> drawing_;
     std::int64_t sweepCounter_ = 0;
