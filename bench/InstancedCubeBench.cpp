@@ -20,6 +20,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -67,57 +69,59 @@ GLuint program(const char* vs, const char* fs) {
     return p;
 }
 
-void BM_BareInstancedCubes(benchmark::State& state) {
-    std::string err;
-    auto surface = plat::SdlWindow::open("bench", 1280, 720, false, err);
-    if (!surface) {
-        state.SkipWithError(("no off-screen GL: " + err).c_str());
-        return;
-    }
-    surface->makeCurrent();
-    GLuint lit = program(kVs, kFs), sky = program(kSkyVs, kSkyFs);
-    // A frame buffer like the renderer's.
-    GLuint fbo, color, depth;
-    glGenFramebuffers(1, &fbo), glGenTextures(1, &color), glGenRenderbuffers(1, &depth);
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1280, 720, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1280, 720);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+struct BareScene {
+    std::shared_ptr<plat::GlSurface> surface;
+    std::shared_ptr<plat::Mesh> box = plat::Mesh::box(), plane = plat::Mesh::plane();
+    GLuint lit = 0, sky = 0, fbo = 0, color = 0, depth = 0, cubes = 0, ground = 0, skyVao = 0;
+    GLint vpLoc = -1, colLoc = -1;
+    glm::mat4 viewProj{1.f}, groundProj{1.f};
 
-    auto box = plat::Mesh::box(), plane = plat::Mesh::plane();
-    auto upload = [](const plat::Mesh& m, GLuint& vao, const std::vector<glm::vec3>& offsets) {
-        std::vector<float> v;
-        for (std::size_t i = 0; i < m.positions.size(); ++i)
-            v.insert(v.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z, m.normals[i].x, m.normals[i].y, m.normals[i].z});
-        GLuint b[3];
-        glGenVertexArrays(1, &vao), glGenBuffers(3, b);
-        glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, b[0]);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * 4), v.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0), glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
-        glEnableVertexAttribArray(1), glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, b[2]);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(offsets.size() * 12), offsets.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(2), glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 12, nullptr), glVertexAttribDivisor(2, 1);
-    };
-    std::vector<glm::vec3> offsets;
-    for (int i = 0; i < kCubes; ++i) offsets.push_back(cubePosition(i));
-    GLuint cubes, ground, skyVao;
-    upload(*box, cubes, offsets);
-    upload(*plane, ground, {glm::vec3(0.f)});
-    glGenVertexArrays(1, &skyVao);
-    glm::mat4 proj = glm::perspective(glm::radians(60.f), 1280.f / 720.f, 0.3f, 1000.f);
-    glm::mat4 view = glm::lookAt(glm::vec3(0, 8, -12), glm::vec3(0, 0, 10), glm::vec3(0, 1, 0));
-    // The game's meshes wind clockwise seen from outside, in a left-handed world: mirror x for GL.
-    glm::mat4 viewProj = proj * glm::scale(glm::mat4(1.f), glm::vec3(-1, 1, 1)) * view;
-    glm::mat4 groundProj = viewProj * glm::scale(glm::mat4(1.f), glm::vec3(4.f, 1.f, 4.f));
-    GLint vpLoc = glGetUniformLocation(lit, "u_viewProj"), colLoc = glGetUniformLocation(lit, "u_color");
-    auto frame = [&] {
+    bool open(std::string& err) {
+        surface = plat::SdlWindow::open("bench", 1280, 720, false, err);
+        if (!surface) return false;
+        surface->makeCurrent();
+        lit = program(kVs, kFs), sky = program(kSkyVs, kSkyFs);
+        // A frame buffer like the renderer's.
+        glGenFramebuffers(1, &fbo), glGenTextures(1, &color), glGenRenderbuffers(1, &depth);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1280, 720, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1280, 720);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        auto upload = [](const plat::Mesh& m, GLuint& vao, const std::vector<glm::vec3>& offsets) {
+            std::vector<float> v;
+            for (std::size_t i = 0; i < m.positions.size(); ++i)
+                v.insert(v.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z, m.normals[i].x, m.normals[i].y, m.normals[i].z});
+            GLuint b[3];
+            glGenVertexArrays(1, &vao), glGenBuffers(3, b);
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, b[0]);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * 4), v.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0), glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+            glEnableVertexAttribArray(1), glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b[1]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, b[2]);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(offsets.size() * 12), offsets.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(2), glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 12, nullptr), glVertexAttribDivisor(2, 1);
+        };
+        std::vector<glm::vec3> offsets;
+        for (int i = 0; i < kCubes; ++i) offsets.push_back(cubePosition(i));
+        upload(*box, cubes, offsets);
+        upload(*plane, ground, {glm::vec3(0.f)});
+        glGenVertexArrays(1, &skyVao);
+        glm::mat4 proj = glm::perspective(glm::radians(60.f), 1280.f / 720.f, 0.3f, 1000.f);
+        glm::mat4 view = glm::lookAt(glm::vec3(0, 8, -12), glm::vec3(0, 0, 10), glm::vec3(0, 1, 0));
+        // The game's meshes wind clockwise seen from outside, in a left-handed world: mirror x for GL.
+        viewProj = proj * glm::scale(glm::mat4(1.f), glm::vec3(-1, 1, 1)) * view;
+        groundProj = viewProj * glm::scale(glm::mat4(1.f), glm::vec3(4.f, 1.f, 4.f));
+        vpLoc = glGetUniformLocation(lit, "u_viewProj"), colLoc = glGetUniformLocation(lit, "u_color");
+        return true;
+    }
+    void frame() {
+        surface->makeCurrent();
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, 1280, 720);
         glEnable(GL_DEPTH_TEST), glDepthFunc(GL_LEQUAL), glDepthMask(GL_TRUE);
@@ -136,9 +140,15 @@ void BM_BareInstancedCubes(benchmark::State& state) {
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glFinish();
-    };
-    frame();
-    for (auto _ : state) frame();
+    }
+};
+
+void BM_BareInstancedCubes(benchmark::State& state) {
+    BareScene bare;
+    std::string err;
+    if (!bare.open(err)) return state.SkipWithError(("no off-screen GL: " + err).c_str());
+    bare.frame();
+    for (auto _ : state) bare.frame();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BareInstancedCubes)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -225,6 +235,36 @@ void BM_RendererStress(benchmark::State& state) {
     s.run(state, 5000);
 }
 BENCHMARK(BM_RendererStress)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both pictures in one loop, frame about frame, so that the machine's load falls on both alike: the
+// counters give each one's milliseconds a frame and the renderer's ratio to the bare program.
+void BM_RendererOverBare(benchmark::State& state) {
+    BareScene bare;
+    RendererScene s;
+    std::string err;
+    if (!bare.open(err) || !s.open(err)) return state.SkipWithError(("no off-screen GL: " + err).c_str());
+    s.boxes(kCubes, 0.8f);
+    using Clock = std::chrono::steady_clock;
+    double bareSeconds = 0, rendererSeconds = 0;
+    bare.frame();
+    s.world->frame(1.0 / 60.0);
+    s.renderer->finish();
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        bare.frame();
+        auto t1 = Clock::now();
+        s.world->frame(1.0 / 60.0);
+        s.renderer->finish();
+        auto t2 = Clock::now();
+        bareSeconds += std::chrono::duration<double>(t1 - t0).count();
+        rendererSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    double n = double(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["bare_ms"] = bareSeconds / n * 1e3;
+    state.counters["renderer_ms"] = rendererSeconds / n * 1e3;
+    state.counters["ratio"] = bareSeconds > 0 ? rendererSeconds / bareSeconds : 0;
+}
+BENCHMARK(BM_RendererOverBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

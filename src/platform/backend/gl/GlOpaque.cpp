@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <tuple>
 
@@ -190,6 +191,7 @@ void RendererGL::applyMaterial(GlProgram& p, const Material* m, GLuint texture) 
     }
     glUniform4f(p.loc("u_uvTransform"), scale.x, scale.y, offset.x, offset.y);
     glUniform1f(p.loc("u_smoothness"), clamp01(smooth));
+    glUniform1f(p.loc("u_shininess"), std::exp2(1.f + 10.f * clamp01(smooth)));
     glUniform1f(p.loc("u_metallic"), clamp01(metal));
     glUniform3f(p.loc("u_emission"), emission.r, emission.g, emission.b);
     if (currentVariant_ & kPlanar) {

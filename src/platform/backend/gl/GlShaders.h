@@ -83,6 +83,7 @@ uniform vec4 u_pointColor[64]; // rgb colour times intensity, w: cos of half the
 uniform vec3 u_spotDir[64];
 #endif
 uniform float u_smoothness;
+uniform float u_shininess; // exp2(1 + 10 smoothness)
 uniform float u_metallic;
 uniform vec3 u_emission;
 #ifdef PLANAR
@@ -124,7 +125,7 @@ void main() {
 #ifdef LIT
   vec3 n = normalize(v_normal);
   vec3 v = normalize(u_cameraPos - v_world);
-  float shininess = exp2(1.0 + 10.0 * u_smoothness);
+  float shininess = u_shininess;
   vec3 diffuse = u_ambient;
   vec3 spec = vec3(0.0);
   vec3 specColor = mix(vec3(0.04), base.rgb, u_metallic) * u_smoothness;
