@@ -141,6 +141,7 @@ GlProgram* RendererGL::useMeshProgram(unsigned variant) {
     if (variant & kShadows) {
         glUniformMatrix4fv(p->loc("u_shadowMatrix"), 1, GL_FALSE, glm::value_ptr(cs.shadowMatrix));
         glUniform1f(p->loc("u_shadowStrength"), cs.shadowStrength);
+        glUniform2f(p->loc("u_shadowTexel"), 1.f / float(shadowSize_), 1.f / float(shadowSize_));
     }
     if (variant & kPlanar) glUniform4f(p->loc("u_viewport"), cs.viewport.x, cs.viewport.y, cs.viewport.z, cs.viewport.w);
     if (variant & kProbe) glUniform1f(p->loc("u_probeIntensity"), cs.probeIntensity);

@@ -68,8 +68,9 @@ in vec2 v_uv;
 in vec4 v_color;
 #ifdef SHADOWS
 in vec4 v_shadow;
-uniform sampler2D u_shadowMap;
+uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowStrength;
+uniform vec2 u_shadowTexel;
 #endif
 uniform sampler2D u_tex;
 uniform vec3 u_ambient;
@@ -106,13 +107,13 @@ float shadowAt() {
   vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
   // Outside the box there is no caster; beyond its far side everything in the map is in front.
   if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
-  p.z = min(p.z, 1.0);
-  float lit = 0.0;
-  vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      lit += p.z - 0.0005 <= texture(u_shadowMap, p.xy + vec2(x, y) * texel).r ? 1.0 : 0.0;
-  return mix(1.0, lit / 9.0, u_shadowStrength);
+  p.z = min(p.z, 1.0) - 0.0005;
+  // Four filtered comparisons (each already blends 2x2 texels): a soft edge over about four texels.
+  float lit = texture(u_shadowMap, vec3(p.xy + vec2(-0.75, -0.75) * u_shadowTexel, p.z)) +
+              texture(u_shadowMap, vec3(p.xy + vec2(0.75, -0.75) * u_shadowTexel, p.z)) +
+              texture(u_shadowMap, vec3(p.xy + vec2(-0.75, 0.75) * u_shadowTexel, p.z)) +
+              texture(u_shadowMap, vec3(p.xy + vec2(0.75, 0.75) * u_shadowTexel, p.z));
+  return mix(1.0, lit * 0.25, u_shadowStrength);
 }
 #endif
 void main() {
