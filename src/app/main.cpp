@@ -11,8 +11,6 @@ int main(int argc, char** argv) {
         return app::run(args);
     } catch (const std::exception& e) {
         std::cerr << "norvessa: stopped by an unexpected error: " << e.what() << "\n";
-    } catch (...) {
-        std::cerr << "norvessa: stopped by an unexpected error\n";
-    }
+    } catch (...) { std::cerr << "norvessa: stopped by an unexpected error\n"; }
     return 1;
 }

@@ -9,8 +9,9 @@ namespace plat {
 
 class Camera;
 
-/// Overlay canvases draw over every camera; camera-space canvases draw right after their camera (and not at
-/// all while that camera is off; without a camera they draw as an overlay). World space is drawn as an overlay.
+/// Overlay canvases draw over every camera; camera-space canvases draw on a plane `planeDistance` in front of
+/// their camera, hidden by what is nearer (not at all while that camera is off; without a camera they draw
+/// as an overlay). World-space canvases stand in the scene like any other object.
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {

@@ -22,6 +22,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/PhysicsSettings.h"
 #include "platform/RectTransform.h"
+#include "platform/ReflectionProbe.h"
 #include "platform/RenderSettings.h"
 #include "platform/Renderable.h"
 #include "platform/Rigidbody.h"
@@ -31,3 +32,4 @@
 #include "platform/Texture.h"
 #include "platform/TrailRenderer.h"
 #include "platform/VideoPlayer.h"
+#include "platform/Volume.h"

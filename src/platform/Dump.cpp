@@ -1,8 +1,8 @@
 // The scene dump.
 #include "platform/Dump.h"
 
-#include "platform/detail/SceneValues.h"
 #include "platform/World.h"
+#include "platform/detail/SceneValues.h"
 
 #include <fstream>
 

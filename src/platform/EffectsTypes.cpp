@@ -6,9 +6,9 @@
 #include "platform/DataPaths.h"
 #include "platform/ParticleSystem.h"
 #include "platform/PlatformTypes.h"
+#include "platform/VideoPlayer.h"
 #include "platform/detail/SceneFormat.h"
 #include "platform/detail/SceneValues.h"
-#include "platform/VideoPlayer.h"
 
 #include <filesystem>
 #include <limits>
@@ -18,7 +18,6 @@ namespace plat {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 // A silent stand-in sound is never longer than a whole run would need.
 constexpr float kMaxSilentSeconds = 3600.f;
@@ -406,7 +405,8 @@ std::shared_ptr<Asset> decodeVideo(const Json& d, const std::string&, std::strin
         clip->frameCount = static_cast<int>(std::max<std::size_t>(1, clip->frames.size()));
     }
     if (d.contains("frameCount")) {
-        if (!d["frameCount"].is_number_integer() || !jsonInt(d["frameCount"], clip->frameCount) || clip->frameCount < 1) {
+        if (!d["frameCount"].is_number_integer() || !jsonInt(d["frameCount"], clip->frameCount) ||
+            clip->frameCount < 1) {
             error = "'frameCount' expects a whole number of at least 1";
             return nullptr;
         }

@@ -34,7 +34,7 @@ struct Fd {
 } // namespace
 
 bool checkFileLimited(const std::string& path, std::size_t limit, std::string& error) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         error = path + ": cannot be read (" + std::strerror(errno) + ")";
         return false;
@@ -50,7 +50,7 @@ bool readFileLimited(const std::string& path, std::size_t limit, std::string& ou
         error = path + ": cannot be read (" + std::strerror(errno) + ")";
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(f.fd, &st) != 0) {
         error = path + ": cannot be read (" + std::strerror(errno) + ")";
         return false;

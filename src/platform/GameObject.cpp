@@ -2,8 +2,8 @@
 #include "platform/GameObject.h"
 
 #include "platform/Log.h"
-#include "platform/detail/SceneFlags.h"
 #include "platform/World.h"
+#include "platform/detail/SceneFlags.h"
 
 #include <algorithm>
 #include <cmath>

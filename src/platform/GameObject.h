@@ -15,7 +15,6 @@ namespace plat {
 class World;
 class GameObject;
 
-
 enum class Space { Self, World };
 
 /// Position, rotation and scale relative to the parent, and the conversions to and from the world.

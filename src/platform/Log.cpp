@@ -19,9 +19,7 @@ const char* logKindName(LogKind kind) {
 
 void Log::write(LogKind kind, std::string_view message, std::string_view stackTrace) {
     std::string line(message);
-    if (echo_) {
-        std::fprintf(stderr, "[%s] %s\n", logKindName(kind), line.c_str());
-    }
+    if (echo_) { std::fprintf(stderr, "[%s] %s\n", logKindName(kind), line.c_str()); }
     if (file_.is_open() && !fileFailed_) {
         file_ << '[' << logKindName(kind) << "] " << line << '\n';
         file_.flush();

@@ -38,11 +38,19 @@ struct Billboard {
 /// Shadow casting for the whole game ("off", "hard only", "all").
 enum class ShadowQuality { Disable, HardOnly, All };
 
+/// Texels of the sun's shadow map: low 1024, high 2048 a side.
+enum class ShadowResolution { Low, High };
+
+/// Smoothing of edges: off; low, a cheap filter over the finished picture; high, four samples a pixel.
+enum class AntiAliasing { Off, Low, High };
+
 /// Quality levels that hold across scenes.
 struct QualitySettings {
     ShadowQuality shadows = ShadowQuality::All;
+    ShadowResolution shadowResolution = ShadowResolution::High;
     float shadowDistance = 60.f; ///< world units from the camera
-    float renderScale = 1.f;     ///< resolution of the 3D image relative to the screen (0.25 to 2)
+    float renderScale = 1.f;     ///< resolution of the 3D image relative to the screen (0.25 to 1), upscaled
+    AntiAliasing antiAliasing = AntiAliasing::Off;
 };
 
 /// Pixels read back from a renderer, RGBA8, rows from the top.

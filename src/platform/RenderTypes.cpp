@@ -1,5 +1,5 @@
 // Registration of the platform's render and user-interface component classes, and the decoders of their
-// asset kinds: "material", "mesh", "texture" and "sprite".
+// asset kinds: "material", "mesh", "texture", "sprite" and "volumeProfile".
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -13,14 +13,17 @@
 #include "platform/MeshRenderer.h"
 #include "platform/PlatformTypes.h"
 #include "platform/RectTransform.h"
+#include "platform/ReflectionProbe.h"
 #include "platform/RenderSettings.h"
-#include "platform/detail/SceneFormat.h"
-#include "platform/detail/SceneValues.h"
 #include "platform/SkinnedMeshRenderer.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "platform/TrailRenderer.h"
+#include "platform/Volume.h"
+#include "platform/detail/SceneFormat.h"
+#include "platform/detail/SceneValues.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,7 +86,8 @@ std::shared_ptr<Texture> textureFrom(const Json& d, const std::string& folder, c
         Vec2 size{0.f};
         if (!readAs(d["renderTarget"], size, where + "renderTarget: ", error)) return nullptr;
         if (!(size.x >= 1.f && size.y >= 1.f && size.x <= kMaxTextureSize && size.y <= kMaxTextureSize))
-            return error = where + "renderTarget: each side is from 1 to " + std::to_string(kMaxTextureSize) + " pixels",
+            return error =
+                       where + "renderTarget: each side is from 1 to " + std::to_string(kMaxTextureSize) + " pixels",
                    nullptr;
         t = Texture::renderTarget(static_cast<int>(size.x), static_cast<int>(size.y));
     } else {
@@ -109,6 +113,21 @@ std::shared_ptr<Texture> textureFrom(const Json& d, const std::string& folder, c
 }
 
 std::shared_ptr<Asset> decodeTexture(const Json& d, const std::string& folder, std::string& error) {
+    if (d.is_object() && d.contains("faces")) {
+        // A cube map: six picture files, +x, -x, +y, -y, +z, -z.
+        if (!onlyKeys(d, {"name", "type", "faces"}, "", error)) return nullptr;
+        const Json& f = d["faces"];
+        if (!f.is_array() || f.size() != 6)
+            return error = "'faces' expects six picture files (+x, -x, +y, -y, +z, -z)", nullptr;
+        std::vector<std::shared_ptr<Texture>> faces;
+        for (const Json& name : f) {
+            std::string path;
+            if (!name.is_string()) return error = "'faces' expects six picture files", nullptr;
+            if (!findFile(name.get<std::string>(), folder, path, error)) return error = "faces: " + error, nullptr;
+            faces.push_back(Texture::fromFile(path));
+        }
+        return Texture::cube(std::move(faces));
+    }
     return textureFrom(d, folder, "", error);
 }
 
@@ -233,6 +252,56 @@ std::shared_ptr<Asset> decodeMesh(const Json& d, const std::string& folder, std:
     return m;
 }
 
+// ---- post-processing profiles -------------------------------------------------------------------------
+
+/// A parameter: a number (overridden) or {"value": x, "override": true|false}.
+bool readParameter(const Json& j, VolumeParameter& p, const std::string& where, std::string& error) {
+    if (j.is_number()) return p.set(j.get<float>()), true;
+    if (!j.is_object() || !onlyKeys(j, {"value", "override"}, where, error)) {
+        if (error.empty()) error = where + "expected a number or {\"value\": ..., \"override\": ...}";
+        return false;
+    }
+    if (j.contains("value") && !readAs(j["value"], p.value, where + "value: ", error)) return false;
+    p.overrideState = true;
+    if (j.contains("override") && !readAs(j["override"], p.overrideState, where + "override: ", error)) return false;
+    return true;
+}
+
+std::shared_ptr<Asset> decodeVolumeProfile(const Json& d, const std::string&, std::string& error) {
+    if (!onlyKeys(d, {"name", "type", "bloom", "colorAdjustments"}, "", error)) return nullptr;
+    auto p = std::make_shared<VolumeProfile>();
+    auto effect = [&](const char* key, std::initializer_list<std::pair<const char*, VolumeParameter*>> params,
+                      bool& active) {
+        const Json& e = d[key];
+        std::string where = std::string(key) + ": ";
+        if (!e.is_object()) return error = where + "expected an object", false;
+        for (auto& [k, v] : e.items()) {
+            if (k == "active") {
+                if (!readAs(v, active, where + "active: ", error)) return false;
+                continue;
+            }
+            auto it = std::find_if(params.begin(), params.end(), [&](const auto& q) { return k == q.first; });
+            if (it == params.end()) return error = where + "unknown key '" + k + "'", false;
+            if (!readParameter(v, *it->second, where + k + ": ", error)) return false;
+        }
+        return true;
+    };
+    if (d.contains("bloom")) {
+        p->bloom = std::make_unique<Bloom>();
+        Bloom& b = *p->bloom;
+        if (!effect("bloom", {{"threshold", &b.threshold}, {"intensity", &b.intensity}}, b.active)) return nullptr;
+    }
+    if (d.contains("colorAdjustments")) {
+        p->colorAdjustments = std::make_unique<ColorAdjustments>();
+        ColorAdjustments& c = *p->colorAdjustments;
+        if (!effect("colorAdjustments",
+                    {{"postExposure", &c.postExposure}, {"saturation", &c.saturation}, {"hueShift", &c.hueShift}},
+                    c.active))
+            return nullptr;
+    }
+    return p;
+}
+
 } // namespace
 
 void registerRenderTypes(TypeRegistry& types, AssetDecoders& assets) {
@@ -252,10 +321,13 @@ void registerRenderTypes(TypeRegistry& types, AssetDecoders& assets) {
     types.add<Button>();
     types.add<InputField>();
     types.add<Joystick>();
+    types.add<Volume>();
+    types.add<ReflectionProbe>();
     assets.add("material", decodeMaterial);
     assets.add("mesh", decodeMesh);
     assets.add("texture", decodeTexture);
     assets.add("sprite", decodeSprite);
+    assets.add("volumeProfile", decodeVolumeProfile);
 }
 
 } // namespace plat

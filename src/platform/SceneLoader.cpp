@@ -6,14 +6,14 @@
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/DataPaths.h"
-#include "platform/GameObject.h"
 #include "platform/FileRead.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SceneChecks.h"
-#include "platform/detail/SceneFormat.h"
 #include "platform/SceneLibrary.h"
-#include "platform/detail/SceneValues.h"
 #include "platform/World.h"
+#include "platform/detail/SceneFormat.h"
+#include "platform/detail/SceneValues.h"
 
 #include <deque>
 #include <filesystem>
@@ -72,7 +72,8 @@ public:
         checkKeys(doc, file_, "", {"scene", "fixedStep", "include", "assets", "templates", "objects"});
         if (doc.contains("fixedStep")) {
             double step = 0;
-            if (!jsonDouble(doc["fixedStep"], step) || step <= 0) fail(file_, "/fixedStep", "expected a positive number");
+            if (!jsonDouble(doc["fixedStep"], step) || step <= 0)
+                fail(file_, "/fixedStep", "expected a positive number");
             fixedStep_ = step;
         }
         readDeclarations(doc, file_);
@@ -185,7 +186,8 @@ private:
                 if (!inc[i].is_string()) fail(file, "/include/" + std::to_string(i), "expected a file name");
                 std::string path = (fs::path(folder) / inc[i].get<std::string>()).lexically_normal().string();
                 if (!included_.insert(path).second) continue;
-                if (!fs::is_regular_file(path)) fail(file, "/include/" + std::to_string(i), "cannot read '" + path + "'");
+                if (!fs::is_regular_file(path))
+                    fail(file, "/include/" + std::to_string(i), "cannot read '" + path + "'");
                 at(path, "");
                 Json sub = readJsonFile(path);
                 if (!sub.is_object()) fail(path, "", "an included file holds one JSON object");
@@ -214,7 +216,8 @@ private:
 
     void readAsset(const Json& a, const std::string& file, const std::string& where, const std::string& folder) {
         at(file, where);
-        if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !a.contains("type") || !a["type"].is_string())
+        if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !a.contains("type") ||
+            !a["type"].is_string())
             fail(file, where, "an asset needs a \"name\" and a \"type\"");
         std::string name = a["name"].get<std::string>();
         std::string type = a["type"].get<std::string>();
@@ -238,7 +241,8 @@ private:
             fail(file, where, "expected [x, y, z]");
         float f[3];
         for (std::size_t i = 0; i < 3; ++i)
-            if (!jsonFloat(j[i], f[i])) fail(file, where + "/" + std::to_string(i), "a number is out of the float range");
+            if (!jsonFloat(j[i], f[i]))
+                fail(file, where + "/" + std::to_string(i), "a number is out of the float range");
         return {f[0], f[1], f[2]};
     }
 
@@ -381,8 +385,8 @@ private:
         return r;
     }
 
-    void applyOverrides(GameObject& root, const Json& set, const std::string& file, const std::string& where, Scope& scope,
-                        int depth) {
+    void applyOverrides(GameObject& root, const Json& set, const std::string& file, const std::string& where,
+                        Scope& scope, int depth) {
         if (!set.is_array()) fail(file, where, "expected a list of overrides");
         for (std::size_t i = 0; i < set.size(); ++i) {
             const Json& e = set[i];
@@ -577,9 +581,7 @@ bool buildDetached(Loader& loader, Log& log, std::string* error) {
     try {
         loader.build();
         return true;
-    } catch (const LoadError& e) {
-        msg = e.message;
-    } catch (const std::exception& e) {
+    } catch (const LoadError& e) { msg = e.message; } catch (const std::exception& e) {
         msg = loader.here() + ": " + plainWhat(e);
     }
     loader.discard();

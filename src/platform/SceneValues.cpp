@@ -34,7 +34,8 @@ std::string readCurve(Curve& c, const Json& j) {
     if (!keys->is_array()) return "expected a list of curve keys";
     c.keys.clear();
     for (auto& k : *keys) {
-        if (!k.is_array() || k.size() < 2 || k.size() > 4) return "a curve key is [time, value] or [time, value, in, out]";
+        if (!k.is_array() || k.size() < 2 || k.size() > 4)
+            return "a curve key is [time, value] or [time, value, in, out]";
         float f[4] = {0.f, 0.f, 0.f, 0.f};
         for (auto& e : k)
             if (!e.is_number()) return "a curve key holds numbers";

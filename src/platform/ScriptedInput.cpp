@@ -130,9 +130,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::fromText(const std::string& text, 
         return std::make_unique<ScriptedInput>(std::move(events));
     } catch (const EventError& e) {
         error = label + ": at " + e.where + ": " + e.what;
-    } catch (const std::exception& e) {
-        error = label + ": at " + where + ": " + plainWhat(e);
-    }
+    } catch (const std::exception& e) { error = label + ": at " + where + ": " + plainWhat(e); }
     return nullptr;
 }
 

@@ -29,6 +29,16 @@ std::shared_ptr<Texture> Texture::solid(Color c, int width, int height) {
     return fromPixels(width, height, std::move(px));
 }
 
+std::shared_ptr<Texture> Texture::cube(std::vector<std::shared_ptr<Texture>> faces) {
+    auto t = std::make_shared<Texture>();
+    faces.resize(6);
+    t->faces_ = std::move(faces);
+    t->wrap = TextureWrap::Clamp;
+    const Texture* first = t->faces_[0].get();
+    t->width_ = t->height_ = first ? first->width() : 0;
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::renderTarget(int width, int height) {
     auto t = std::make_shared<Texture>();
     t->renderTarget_ = true;

@@ -24,6 +24,12 @@ public:
     static std::shared_ptr<Texture> solid(Color c, int width = 4, int height = 4);
     /// A texture that cameras draw into (width and height at least 1).
     static std::shared_ptr<Texture> renderTarget(int width, int height);
+    /// A cube map of six square faces in the order +x, -x, +y, -y, +z, -z (null faces show white).
+    static std::shared_ptr<Texture> cube(std::vector<std::shared_ptr<Texture>> faces);
+    /// Whether it is a cube map (reflection probes).
+    bool isCube() const { return !faces_.empty(); }
+    /// The six faces of a cube map (empty otherwise).
+    const std::vector<std::shared_ptr<Texture>>& faces() const { return faces_; }
 
     /// Size in pixels; 0 for a file that no renderer has read yet.
     int width() const { return width_; }
@@ -49,6 +55,7 @@ public:
 private:
     std::string file_;
     std::vector<std::uint8_t> pixels_;
+    std::vector<std::shared_ptr<Texture>> faces_;
     int width_ = 0, height_ = 0;
     bool renderTarget_ = false;
     std::uint64_t version_ = 1;

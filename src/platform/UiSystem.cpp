@@ -94,8 +94,10 @@ std::vector<UiLayer> UiSystem::collect(const World& world, Vec2 screen) {
         UiLayer l;
         l.canvas = c;
         l.camera = c->drawCamera();
+        l.world = c->renderMode == CanvasRenderMode::WorldSpace;
         Vec2 ref = c->referenceResolution;
         Vec2 k{ref.x > 0 ? screen.x / ref.x : 1.f, ref.y > 0 ? screen.y / ref.y : 1.f};
+        if (l.world) k = Vec2(1.f);
         UiRect full{0.f, 0.f, ref.x, ref.y};
         l.elements.push_back(element(c->gameObject(), full, 0.f, k));
         walk(c->gameObject(), full, 0.f, k, l.elements);
@@ -129,7 +131,7 @@ UiRect UiSystem::screenRect(const GameObject& object, Vec2 screen) {
 GameObject* UiSystem::hitTest(const World& world, Vec2 point) {
     auto layers = collect(world, const_cast<World&>(world).input().screenSize());
     for (auto l = layers.rbegin(); l != layers.rend(); ++l)
-        for (auto e = l->elements.rbegin(); e != l->elements.rend(); ++e)
+        for (auto e = l->elements.rbegin(); !l->world && e != l->elements.rend(); ++e)
             if (e->takesTouches && e->rect.contains(point)) return e->object;
     return nullptr;
 }

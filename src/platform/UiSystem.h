@@ -38,6 +38,9 @@ struct UiElement {
 struct UiLayer {
     Canvas* canvas = nullptr;
     Camera* camera = nullptr; ///< drawn right after this camera; nullptr: over everything
+    /// A world-space canvas: laid out on its reference resolution, one reference pixel per unit of the
+    /// canvas object's space (centred on it), drawn inside every camera that sees its layer; takes no touches.
+    bool world = false;
     std::vector<UiElement> elements;
 };
 

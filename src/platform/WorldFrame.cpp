@@ -42,9 +42,7 @@ void World::deliverContact(GameObject& target, ContactEvent event, const Contact
             case ContactEvent::CollisionStay: c->onCollisionStay(contact); break;
             case ContactEvent::CollisionExit: c->onCollisionExit(contact); break;
             }
-        } catch (const std::exception& ex) {
-            log_.exception(c->typeName() + ": " + ex.what());
-        }
+        } catch (const std::exception& ex) { log_.exception(c->typeName() + ": " + ex.what()); }
     }
 }
 
@@ -78,9 +76,7 @@ void World::runFrameHooks() {
 }
 
 namespace {
-double wallNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double wallNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 } // namespace
 
 void World::frame(double realSeconds) {

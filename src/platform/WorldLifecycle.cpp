@@ -15,9 +15,7 @@ namespace plat {
 void World::runHook(Component& c, void (Component::*hook)()) {
     try {
         (c.*hook)();
-    } catch (const std::exception& ex) {
-        log_.exception(std::string(c.typeName()) + ": " + ex.what());
-    } catch (...) {
+    } catch (const std::exception& ex) { log_.exception(std::string(c.typeName()) + ": " + ex.what()); } catch (...) {
         log_.exception(std::string(c.typeName()) + ": unknown exception");
     }
 }

@@ -45,7 +45,9 @@ void World::runDueCalls() {
         if (isDue(c.due, c.frame, c.scheduledAt, c.zeroDelay)) due.push_back(c.order);
     if (due.empty()) return;
     std::sort(due.begin(), due.end(), [&](std::uint64_t a, std::uint64_t b) {
-        auto find = [&](std::uint64_t o) { return std::find_if(calls_.begin(), calls_.end(), [o](auto& c) { return c.order == o; }); };
+        auto find = [&](std::uint64_t o) {
+            return std::find_if(calls_.begin(), calls_.end(), [o](auto& c) { return c.order == o; });
+        };
         auto ia = find(a), ib = find(b);
         return ia->due != ib->due ? ia->due < ib->due : a < b;
     });
@@ -78,9 +80,7 @@ bool World::callOperation(Component& c, std::string_view op, const OpArg& arg) {
     }
     try {
         info->call(c, arg);
-    } catch (const std::exception& ex) {
-        log_.exception(c.typeName() + "." + std::string(op) + ": " + ex.what());
-    }
+    } catch (const std::exception& ex) { log_.exception(c.typeName() + "." + std::string(op) + ": " + ex.what()); }
     return true;
 }
 
@@ -124,9 +124,7 @@ void World::finishSequence(std::map<std::uint64_t, SequenceEntry>::iterator it) 
         if (e.handle.done() && e.handle.promise().error) {
             try {
                 std::rethrow_exception(e.handle.promise().error);
-            } catch (const std::exception& ex) {
-                log_.exception(std::string("Sequence: ") + ex.what());
-            } catch (...) {
+            } catch (const std::exception& ex) { log_.exception(std::string("Sequence: ") + ex.what()); } catch (...) {
                 log_.exception("Sequence: unknown exception");
             }
         }

@@ -2,8 +2,8 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "platform/Log.h"
-#include "platform/detail/SceneFormat.h"
 #include "platform/backend/sqlite/SettingsSqlite.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <gtest/gtest.h>
 

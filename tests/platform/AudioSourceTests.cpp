@@ -7,8 +7,8 @@
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/PlatformTypes.h"
-#include "platform/detail/SceneFormat.h"
 #include "platform/backend/openal/AudioOpenAL.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <gtest/gtest.h>
 

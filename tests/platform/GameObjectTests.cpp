@@ -24,14 +24,35 @@ TEST(Transform, NonFiniteWritesKeepTheLastFiniteValueAndLogOnce) {
         std::function<void(Transform&)> write;
     };
     const std::vector<Case> cases = {
-        {"local position", [](Transform& t) { t.setLocalPosition({kNaN, 0, 0}); }},
-        {"world position", [](Transform& t) { t.setPosition({0, kInf, 0}); }},
-        {"moved past the float range", [](Transform& t) { t.translate({kHuge, 0, 0}, plat::Space::World); }},
-        {"local scale", [](Transform& t) { t.setLocalScale({1, 1, kInf}); }},
+        {"local position",
+         [](Transform& t) {
+             t.setLocalPosition({kNaN, 0, 0});
+         }},
+        {"world position",
+         [](Transform& t) {
+             t.setPosition({0, kInf, 0});
+         }},
+        {"moved past the float range",
+         [](Transform& t) {
+             t.translate({kHuge, 0, 0}, plat::Space::World);
+         }},
+        {"local scale",
+         [](Transform& t) {
+             t.setLocalScale({1, 1, kInf});
+         }},
         {"local rotation", [](Transform& t) { t.setLocalRotation(Quat(kNaN, 0, 0, 0)); }},
-        {"local Euler angles", [](Transform& t) { t.setLocalEulerAngles({0, kInf, 0}); }},
-        {"world Euler angles", [](Transform& t) { t.setEulerAngles({kNaN, 0, 0}); }},
-        {"rotation about an axis", [](Transform& t) { t.rotate({0, 1, 0}, kNaN); }},
+        {"local Euler angles",
+         [](Transform& t) {
+             t.setLocalEulerAngles({0, kInf, 0});
+         }},
+        {"world Euler angles",
+         [](Transform& t) {
+             t.setEulerAngles({kNaN, 0, 0});
+         }},
+        {"rotation about an axis",
+         [](Transform& t) {
+             t.rotate({0, 1, 0}, kNaN);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -56,9 +56,10 @@ TEST(MathEuler, AppliesZThenXThenY) {
 TEST(MathEuler, EulerTurnIsBitForBitThreeAxisTurns) {
     // Scene poses and dumps depend on every bit, the sign of a zero included.
     const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<float> angles = {0.f,    -0.f,   1e-30f, -1e-30f, -1e-40f, 1e-10f,     2e-10f, 0.001f, 1.f,  -1.f,
-                                       30.f,   45.f,   89.9f,  90.f,    -90.f,   135.f,      180.f,  -180.f, 270.f, 359.f,
-                                       360.f,  -360.f, 720.f,  1e6f,    -1e7f,   12345.678f, inf,    -inf,   std::nanf("")};
+    const std::vector<float> angles = {0.f,   -0.f,       1e-30f, -1e-30f, -1e-40f,      1e-10f, 2e-10f, 0.001f,
+                                       1.f,   -1.f,       30.f,   45.f,    89.9f,        90.f,   -90.f,  135.f,
+                                       180.f, -180.f,     270.f,  359.f,   360.f,        -360.f, 720.f,  1e6f,
+                                       -1e7f, 12345.678f, inf,    -inf,    std::nanf("")};
     auto bits = [](Quat q) {
         std::uint32_t b[4];
         std::memcpy(b, &q, sizeof b);

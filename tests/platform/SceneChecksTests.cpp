@@ -31,7 +31,8 @@ std::string templateChain(int length, int copies) {
     std::string s = R"({"templates": [{"name": "T0"})";
     for (int i = 1; i <= length; ++i) {
         s += R"(, {"name": "T)" + std::to_string(i) + R"(", "children": [)";
-        for (int c = 0; c < copies; ++c) s += (c ? ", " : "") + std::string(R"({"template": "T)") + std::to_string(i - 1) + "\"}";
+        for (int c = 0; c < copies; ++c)
+            s += (c ? ", " : "") + std::string(R"({"template": "T)") + std::to_string(i - 1) + "\"}";
         s += "]}";
     }
     return s + R"(], "objects": [{"template": "T)" + std::to_string(length) + "\"}]}";
@@ -64,10 +65,11 @@ TEST_P(HostileScenes, AreRefusedNamingTheFileAndThePlaceBeforeAnythingIsBuilt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileScenes,
     ::testing::Values(
-        Hostile{"cycle through an override's children",
-                R"({"templates": [{"name": "B"}, {"name": "L", "template": "B", "set": [{"children": [{"template": "L"}]}]}],
+        Hostile{
+            "cycle through an override's children",
+            R"({"templates": [{"name": "B"}, {"name": "L", "template": "B", "set": [{"children": [{"template": "L"}]}]}],
                     "objects": [{"template": "L"}]})",
-                "at /templates/1: templates contain themselves: L -> L"},
+            "at /templates/1: templates contain themselves: L -> L"},
         Hostile{"cycle of two templates", R"({"templates": [{"name": "A", "children": [{"template": "B"}]},
                                                            {"name": "B", "children": [{"name": "x", "children": [{"template": "A"}]}]}]})",
                 "templates contain themselves: A -> B -> A"},
@@ -76,12 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"objects nested too deep", objectTower(80), "/objects/0: objects nested more than 64 deep"},
         Hostile{"templates chained too deep", templateChain(70, 1), "objects nested more than 64 deep"},
         Hostile{"a billion objects from thirty templates", templateChain(30, 2), "more than 200000 objects"},
-        Hostile{"int field of 1e30", withProbe(R"({"Count": 1e30})"), "fields/Count: a whole number out of the int range"},
-        Hostile{"int field beyond 32 bits", withProbe(R"({"Count": 3000000000})"), "fields/Count: a whole number out of the int range"},
-        Hostile{"float field above the float range", withProbe(R"({"Value": 1e39})"), "fields/Value: a number is out of the float range"},
-        Hostile{"vector element above the float range",
-                R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "fields": {"size": [1, -4e38, 1]}}]}]})",
-                "fields/size: a number is out of the float range"},
+        Hostile{"int field of 1e30", withProbe(R"({"Count": 1e30})"),
+                "fields/Count: a whole number out of the int range"},
+        Hostile{"int field beyond 32 bits", withProbe(R"({"Count": 3000000000})"),
+                "fields/Count: a whole number out of the int range"},
+        Hostile{"float field above the float range", withProbe(R"({"Value": 1e39})"),
+                "fields/Value: a number is out of the float range"},
+        Hostile{
+            "vector element above the float range",
+            R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "fields": {"size": [1, -4e38, 1]}}]}]})",
+            "fields/size: a number is out of the float range"},
         Hostile{"position above the float range", R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
                 "at /objects/0/position/1: a number is out of the float range"},
         Hostile{"scale as one huge number", R"({"objects": [{"name": "A", "scale": -1e300}]})", "/objects/0/scale"},
@@ -89,15 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "malformed JSON"},
         Hostile{"silent sound of 1e30 seconds", R"({"assets": [{"name": "S", "type": "sound", "length": 1e30}]})",
                 "at /assets/0: 'length' is at most 3600 seconds"},
-        Hostile{"silent sound beyond the float range", R"({"assets": [{"name": "S", "type": "sound", "length": 1e39}]})",
+        Hostile{"silent sound beyond the float range",
+                R"({"assets": [{"name": "S", "type": "sound", "length": 1e39}]})",
                 "at /assets/0: 'length' expects a number within the float range"},
         Hostile{"silent sound of 16 GB", R"({"assets": [{"name": "S", "type": "sound", "length": 1e6}]})",
                 "at /assets/0: 'length' is at most 3600 seconds"},
-        Hostile{"render target of 1e30 pixels", R"({"assets": [{"name": "T", "type": "texture", "renderTarget": [1e30, 1e30]}]})",
+        Hostile{"render target of 1e30 pixels",
+                R"({"assets": [{"name": "T", "type": "texture", "renderTarget": [1e30, 1e30]}]})",
                 "at /assets/0: renderTarget: "},
-        Hostile{"render target too large", R"({"assets": [{"name": "T", "type": "texture", "renderTarget": [100000, 8]}]})",
+        Hostile{"render target too large",
+                R"({"assets": [{"name": "T", "type": "texture", "renderTarget": [100000, 8]}]})",
                 "each side is from 1 to 8192 pixels"},
-        Hostile{"sprite width as text", R"({"assets": [{"name": "S", "type": "sprite", "color": "#FFFFFF", "width": "wide"}]})",
+        Hostile{"sprite width as text",
+                R"({"assets": [{"name": "S", "type": "sprite", "color": "#FFFFFF", "width": "wide"}]})",
                 "at /assets/0: width: expected a whole number"},
         Hostile{"override index as text", R"({"templates": [{"name": "T", "components": [{"type": "Probe"}]}],
                                              "objects": [{"template": "T", "set": [{"type": "Probe", "index": "x"}]}]})",
@@ -146,15 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ErrorsInIncludes,
     ::testing::Values(
         IncludedCase{"malformed", "{\"templates\": [\n  {\"name\": \"FromInclude\",, }]}", "malformed JSON at line 2"},
-        IncludedCase{"bad field in a template",
-                     R"({"templates": [{"name": "FromInclude", "components": [{"type": "Probe", "fields": {"Count": "many"}}]}]})",
-                     "at /templates/0/components/0/fields/Count: expected a whole number"},
+        IncludedCase{
+            "bad field in a template",
+            R"({"templates": [{"name": "FromInclude", "components": [{"type": "Probe", "fields": {"Count": "many"}}]}]})",
+            "at /templates/0/components/0/fields/Count: expected a whole number"},
         IncludedCase{"bad asset", R"({"assets": [{"name": "S", "type": "sound", "length": "long"}],
                                       "templates": [{"name": "FromInclude"}]})",
                      "at /assets/0: 'length' expects a number"},
         IncludedCase{"cycle", R"({"templates": [{"name": "FromInclude", "children": [{"template": "FromInclude"}]}]})",
                      "at /templates/0: templates contain themselves"},
-        IncludedCase{"unknown key", R"({"templates": [{"name": "FromInclude"}], "objects": []})", "unknown key 'objects'"}),
+        IncludedCase{"unknown key", R"({"templates": [{"name": "FromInclude"}], "objects": []})",
+                     "unknown key 'objects'"}),
     [](const auto& info) {
         std::string n = info.param.label;
         for (char& c : n)
@@ -166,7 +178,8 @@ TEST(SceneChecks, ShippedScenesPassAndObjectCountsFollowTheTemplates) {
     std::map<std::string, const plat::Json*> none;
     plat::SceneMeasure plain(none);
     std::uint64_t n = 0;
-    plat::Json tree = plat::Json::parse(R"({"name": "A", "children": [{"name": "B"}, {"name": "C", "children": [{"name": "D"}]}]})");
+    plat::Json tree =
+        plat::Json::parse(R"({"name": "A", "children": [{"name": "B"}, {"name": "C", "children": [{"name": "D"}]}]})");
     ASSERT_TRUE(plain.measure(tree, n));
     EXPECT_EQ(n, 4u);
 

@@ -88,15 +88,18 @@ TEST(ScriptedInput, HostileScriptsAreRefusedNamingThePlace) {
          "at /events/0/swipe/seconds: expected seconds"},
         {R"({"events": [{"at": 0, "swipe": {"from": [0, 0], "to": [1, 1], "second": 1}}]})",
          "at /events/0/swipe/second: unknown key 'second'"},
-        {R"({"events": [{"at": 0, "hold": {"at": [0, 0], "seconds": 1, "force": 2}}]})", "/events/0/hold/force: unknown key"},
-        {R"({"events": [{"at": 0, "joystick": {"name": "J", "x": "left"}}]})", "at /events/0/joystick/x: expected a number"},
+        {R"({"events": [{"at": 0, "hold": {"at": [0, 0], "seconds": 1, "force": 2}}]})",
+         "/events/0/hold/force: unknown key"},
+        {R"({"events": [{"at": 0, "joystick": {"name": "J", "x": "left"}}]})",
+         "at /events/0/joystick/x: expected a number"},
         {R"({"events": [{"at": 0, "text": {"field": "F", "value": 5}}]})", "at /events/0/text/value: expected text"},
         {R"({"events": [{"at": 0, "tap": [1e39, 0]}]})", "at /events/0/tap: a number is out of the float range"},
         {R"({"events": [{"at": 91e398, "tap": [0, 0]}]})", "malformed JSON"},
         {R"({"events": [{"at": -1, "tap": [0, 0]}]})", "at /events/0/at: expected seconds, 0 or more"},
         {R"({"events": [], "speed": 2})", "at /: unknown key 'speed'"},
         {R"({"events": [{"at": 0, "hold": {"at": [0, 0]}}]})", "at /events/0/hold: needs \"seconds\""},
-        {R"({"events": )" + std::string(10000, '[') + std::string(10000, ']') + "}", "nested more than 256 levels deep"},
+        {R"({"events": )" + std::string(10000, '[') + std::string(10000, ']') + "}",
+         "nested more than 256 levels deep"},
     };
     for (const Case& c : cases) {
         std::string err;

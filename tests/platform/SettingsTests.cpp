@@ -438,8 +438,7 @@ TEST_F(SettingsTest, AValueSavedRightBeforeAKillIsThereAfterIt) {
         s.setInt("ShadowLevel#", 2);
         s.save();
         signalStep(fd);
-        for (;;)
-            pause();
+        for (;;) pause();
     });
     ASSERT_GT(c.pid, 0);
     ASSERT_TRUE(awaitSteps(c, 1));

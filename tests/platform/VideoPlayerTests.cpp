@@ -2,8 +2,8 @@
 #include "support/TestWorld.h"
 
 #include "platform/PlatformTypes.h"
-#include "platform/detail/SceneFormat.h"
 #include "platform/VideoPlayer.h"
+#include "platform/detail/SceneFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "platform/Audio.h"
-#include "platform/backend/null/AudioNull.h"
 #include "platform/AudioClip.h"
 #include "platform/Time.h"
+#include "platform/backend/null/AudioNull.h"
 
 #include <memory>
 #include <vector>

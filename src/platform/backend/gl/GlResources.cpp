@@ -6,6 +6,9 @@
 #include "platform/Texture.h"
 #include "platform/backend/gl/ImageFiles.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace plat {
 
 // ---- programs -----------------------------------------------------------------------------------------
@@ -51,21 +54,36 @@ bool GlProgram::build(const char* vertex, const char* fragment, std::string& err
     return true;
 }
 
-GLint GlProgram::loc(const char* name) {
+GLint GlProgram::loc(std::string_view name) {
     auto it = locs_.find(name);
     if (it != locs_.end()) return it->second;
-    GLint l = glGetUniformLocation(id_, name);
-    locs_.emplace(name, l);
+    std::string key(name);
+    GLint l = glGetUniformLocation(id_, key.c_str());
+    locs_.emplace(std::move(key), l);
     return l;
 }
 
 // ---- targets ------------------------------------------------------------------------------------------
 
-void GlTarget::resize(int w, int h) {
+void GlTarget::resize(int w, int h, int msaa) {
     w = std::max(1, w), h = std::max(1, h);
-    if (fbo && w == width && h == height) return;
+    if (fbo && w == width && h == height && msaa == samples) return;
     release();
-    width = w, height = h;
+    width = w, height = h, samples = msaa;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    if (msaa > 0) {
+        glGenRenderbuffers(1, &msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_DEPTH24_STENCIL8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        return;
+    }
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -73,11 +91,7 @@ void GlTarget::resize(int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
 }
@@ -86,8 +100,9 @@ void GlTarget::release() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (color) glDeleteTextures(1, &color);
     if (depth) glDeleteRenderbuffers(1, &depth);
-    fbo = color = depth = 0;
-    width = height = 0;
+    if (msColor) glDeleteRenderbuffers(1, &msColor);
+    fbo = color = depth = msColor = 0;
+    width = height = samples = 0;
 }
 
 // ---- resources ----------------------------------------------------------------------------------------
@@ -99,6 +114,7 @@ GlResources::GlResources(Log& log) : log_(log) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    makeSoftDot();
     glGenBuffers(1, &instances_);
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
@@ -118,13 +134,39 @@ GlResources::GlResources(Log& log) : log_(log) {
     glBindVertexArray(0);
 }
 
+void GlResources::makeSoftDot() {
+    // Alpha (1 - r^2)^2 from the centre, exactly 0 from the inscribed circle outward (the corners).
+    constexpr int n = 64;
+    std::vector<std::uint8_t> px(std::size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (float(x) + 0.5f) / n * 2.f - 1.f, dy = (float(y) + 0.5f) / n * 2.f - 1.f;
+            float k = std::max(0.f, 1.f - (dx * dx + dy * dy));
+            std::uint8_t* p = &px[(std::size_t(y) * n + std::size_t(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(k * k * 255.f));
+        }
+    glGenTextures(1, &softDot_);
+    glBindTexture(GL_TEXTURE_2D, softDot_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 GlResources::~GlResources() {
     for (auto& [k, e] : meshes_) glDeleteVertexArrays(1, &e.gl.vao), glDeleteBuffers(1, &e.gl.vbo), glDeleteBuffers(1, &e.gl.ibo);
     for (auto& [k, g] : dynamic_) glDeleteVertexArrays(1, &g.vao), glDeleteBuffers(1, &g.vbo), glDeleteBuffers(1, &g.ibo);
     for (auto& [k, e] : textures_)
         if (e.id) glDeleteTextures(1, &e.id);
     for (auto& [k, e] : targets_) e.gl.release();
+    for (auto& [k, e] : cubes_)
+        if (e.id) glDeleteTextures(1, &e.id);
     glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &softDot_);
     glDeleteBuffers(1, &instances_);
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
@@ -178,6 +220,19 @@ void GlResources::upload(GlMesh& g, const Mesh& m, const std::vector<Vec3>* posi
     }
     glBindVertexArray(0);
     g.vertexCount = pos.size();
+    g.indexCount = m.indices.size();
+    g.bounds = pos.empty() ? Bounds{} : Bounds{pos[0], pos[0]};
+    for (const Vec3& p : pos) g.bounds.min = glm::min(g.bounds.min, p), g.bounds.max = glm::max(g.bounds.max, p);
+}
+
+void GlResources::bindInstances(const GlMesh& g, std::size_t first) {
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    const GLsizei stride = 20 * sizeof(float);
+    const std::uintptr_t base = first * stride;
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 16 * sizeof(float)));
 }
 
 GlMesh& GlResources::mesh(const std::shared_ptr<Mesh>& m) {
@@ -249,6 +304,44 @@ GLuint GlResources::texture(const std::shared_ptr<Texture>& t) {
     return e.id;
 }
 
+GLuint GlResources::cube(const std::shared_ptr<Texture>& t) {
+    if (!t || !t->isCube()) return 0;
+    auto& e = cubes_[t.get()];
+    if (e.owner.expired() || e.owner.lock() != t) {
+        if (e.id) glDeleteTextures(1, &e.id);
+        e = TextureEntry{t, 0, 0, false};
+    }
+    if (e.failed) return 0;
+    std::uint64_t version = t->version();
+    for (auto& f : t->faces()) version = version * 31 + (f ? f->version() : 0);
+    if (e.id && e.version == version) return e.id;
+    if (!e.id) glGenTextures(1, &e.id);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, e.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; i < 6; ++i) {
+        const std::shared_ptr<Texture>& f = t->faces()[std::size_t(i)];
+        int w = 1, h = 1;
+        std::vector<std::uint8_t> px = {255, 255, 255, 255};
+        if (f && !f->file().empty()) {
+            std::string error;
+            if (!readImageFile(f->file(), w, h, px, error)) {
+                log_.error(error);
+                e.failed = true;
+                return 0;
+            }
+        } else if (f && f->width() > 0 && f->pixels().size() >= std::size_t(f->width()) * f->height() * 4) {
+            w = f->width(), h = f->height(), px = f->pixels();
+        }
+        // Each face as stored, first row first: that is how cube-map pictures are laid out.
+        glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (GLenum w : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R}) glTexParameteri(GL_TEXTURE_CUBE_MAP, w, GL_CLAMP_TO_EDGE);
+    e.version = version;
+    return e.id;
+}
+
 GlTarget& GlResources::target(const std::shared_ptr<Texture>& t) {
     auto& e = targets_[t.get()];
     if (e.owner.expired() || e.owner.lock() != t) {
@@ -257,6 +350,17 @@ GlTarget& GlResources::target(const std::shared_ptr<Texture>& t) {
     }
     e.gl.resize(t->width(), t->height());
     return e.gl;
+}
+
+void GlResources::sweepTargets() {
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (!it->second.owner.expired()) {
+            ++it;
+            continue;
+        }
+        it->second.gl.release();
+        it = targets_.erase(it);
+    }
 }
 
 void GlResources::sweep() {
@@ -277,14 +381,15 @@ void GlResources::sweep() {
         if (it->second.id) glDeleteTextures(1, &it->second.id);
         it = textures_.erase(it);
     }
-    for (auto it = targets_.begin(); it != targets_.end();) {
+    for (auto it = cubes_.begin(); it != cubes_.end();) {
         if (!it->second.owner.expired()) {
             ++it;
             continue;
         }
-        it->second.gl.release();
-        it = targets_.erase(it);
+        if (it->second.id) glDeleteTextures(1, &it->second.id);
+        it = cubes_.erase(it);
     }
+    sweepTargets();
     // Skinned buffers are keyed by renderer; all are rebuilt on demand, so dropping them is safe.
     for (auto& [k, g] : dynamic_) glDeleteVertexArrays(1, &g.vao), glDeleteBuffers(1, &g.vbo), glDeleteBuffers(1, &g.ibo);
     dynamic_.clear();

@@ -4,12 +4,14 @@
 
 #include "platform/Color.h"
 #include "platform/Math.h"
+#include "platform/Mesh.h"
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,11 +31,15 @@ public:
     /// Compiles and links; false with the compiler's message.
     bool build(const char* vertex, const char* fragment, std::string& error);
     GLuint id() const { return id_; }
-    GLint loc(const char* name);
+    GLint loc(std::string_view name);
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     GLuint id_ = 0;
-    std::unordered_map<std::string, GLint> locs_;
+    std::unordered_map<std::string, GLint, Hash, std::equal_to<>> locs_;
 };
 
 /// Vertex layout of the mesh program: position, normal, uv.
@@ -41,13 +47,16 @@ struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::uint64_t version = 0;
     std::size_t vertexCount = 0;
+    std::size_t indexCount = 0;
+    Bounds bounds; ///< of the uploaded positions, in the mesh's own space
 };
 
-/// A framebuffer with a colour texture and a depth buffer.
+/// A framebuffer with a colour texture and a depth buffer; with samples, multisampled colour and depth
+/// buffers instead (resolved into a plain target by a blit).
 struct GlTarget {
-    GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0;
-    void resize(int w, int h);
+    GLuint fbo = 0, color = 0, depth = 0, msColor = 0;
+    int width = 0, height = 0, samples = 0;
+    void resize(int w, int h, int samples = 0);
     void release();
 };
 
@@ -71,13 +80,23 @@ public:
     /// The texture to sample (white when absent or unreadable; a render target's colour).
     GLuint texture(const std::shared_ptr<Texture>& t);
     GLuint white() const { return white_; }
+    /// A white round sprite whose alpha falls off softly to nothing at its edge (particles without a texture).
+    GLuint softDot() const { return softDot_; }
+    /// The cube map of a cube texture (0 when it is none or its faces cannot be read).
+    GLuint cube(const std::shared_ptr<Texture>& t);
     /// The framebuffer of a render-target texture, sized to it.
     GlTarget& target(const std::shared_ptr<Texture>& t);
     /// Frees what belongs to assets that no longer exist.
     void sweep();
+    /// Frees the frame buffers of render textures that no longer exist (cheap: run every frame).
+    void sweepTargets();
+    /// Render textures with frame buffers (tests).
+    std::size_t targetCount() const { return targets_.size(); }
 
-    /// The per-instance buffer of the mesh program (model matrix and colour).
+    /// The per-instance buffer of the mesh program (model matrix and colour, 20 floats an instance).
     GLuint instanceBuffer() const { return instances_; }
+    /// Binds `g` for drawing with its instances starting at instance `first` of the instance buffer.
+    void bindInstances(const GlMesh& g, std::size_t first);
     /// Streams `verts` as triangles (every three vertices) or as quads (every four, when `quads`).
     void drawQuads(const std::vector<QuadVertex>& verts, bool quads);
 
@@ -96,13 +115,15 @@ private:
         std::weak_ptr<Texture> owner;
         GlTarget gl;
     };
+    void makeSoftDot();
     void upload(GlMesh& g, const Mesh& m, const std::vector<Vec3>* positions, const std::vector<Vec3>* normals);
     Log& log_;
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const void*, GlMesh> dynamic_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
     std::unordered_map<const Texture*, TargetEntry> targets_;
-    GLuint white_ = 0, instances_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
+    std::unordered_map<const Texture*, TextureEntry> cubes_;
+    GLuint white_ = 0, softDot_ = 0, instances_ = 0, quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     std::size_t quadIndexCount_ = 0;
 };
 

@@ -2,14 +2,17 @@
 #include "platform/backend/gl/RendererGL.h"
 
 #include "platform/Button.h"
+#include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "platform/UiSystem.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat {
@@ -60,22 +63,47 @@ void pushRadial(std::vector<QuadVertex>& v, UiRect r, Vec4 uv, Color c, float fi
 } // namespace
 
 void RendererGL::drawUi(const UiLayer& layer, int w, int h) {
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
-    glViewport(0, 0, w, h);
+    Mat4 ortho(1.f);
+    ortho[0][0] = 2.f / float(w), ortho[1][1] = 2.f / float(h), ortho[3][0] = -1.f, ortho[3][1] = -1.f;
+    drawUiLayer(layer, ortho, frame_.fbo, {0, 0, w, h}, false);
+}
+
+void RendererGL::drawCameraUi(const UiLayer& layer, const View& cam, GLuint fbo, int tw, int th, int screenW, int screenH) {
+    Mat4 toClip(1.f);
+    if (layer.world) {
+        // One reference pixel per unit of the canvas's own space, centred on its object.
+        const Canvas& c = *layer.canvas;
+        Mat4 centre = glm::translate(Mat4(1.f), Vec3(-c.referenceResolution.x * 0.5f, -c.referenceResolution.y * 0.5f, 0.f));
+        toClip = cam.proj * cam.view * c.transform().localToWorld() * centre;
+    } else {
+        // Screen pixels on the plane `planeDistance` in front of the camera: its depth there.
+        Vec4 clip = cam.proj * Vec4(0.f, 0.f, std::max(layer.canvas->planeDistance, 0.f), 1.f);
+        float z = clip.w != 0.f ? std::clamp(clip.z / clip.w, -1.f, 1.f) : 0.f;
+        toClip[0][0] = 2.f / float(screenW), toClip[1][1] = 2.f / float(screenH), toClip[3][0] = -1.f, toClip[3][1] = -1.f;
+        toClip[2][2] = 0.f, toClip[3][2] = z;
+    }
+    drawUiLayer(layer, toClip, fbo, {0, 0, tw, th}, true);
+}
+
+void RendererGL::drawUiLayer(const UiLayer& layer, const Mat4& toClip, GLuint fbo, glm::ivec4 viewport, bool depthTest) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
+    if (depthTest) glEnable(GL_DEPTH_TEST), glDepthFunc(GL_LEQUAL);
+    else glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(quad_.id());
-    Mat4 ortho(1.f);
-    ortho[0][0] = 2.f / float(w), ortho[1][1] = 2.f / float(h), ortho[3][0] = -1.f, ortho[3][1] = -1.f;
-    glUniformMatrix4fv(quad_.loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(ortho));
+    currentVariant_ = ~0u;
+    glUniformMatrix4fv(quad_.loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(toClip));
     glUniform4f(quad_.loc("u_tint"), 1.f, 1.f, 1.f, 1.f);
     glUniform1i(quad_.loc("u_tex"), 0);
     glUniform1i(quad_.loc("u_fogMode"), 0);
 
-    std::vector<QuadVertex> verts;
+    std::vector<QuadVertex>& verts = verts_;
+    verts.clear();
     GLuint batchTex = 0;
     auto flush = [&] {
         if (verts.empty()) return;
@@ -137,6 +165,7 @@ void RendererGL::drawUi(const UiLayer& layer, int w, int h) {
     }
     flush();
     glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 } // namespace plat

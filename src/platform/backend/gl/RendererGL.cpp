@@ -4,6 +4,7 @@
 
 #include "platform/Camera.h"
 #include "platform/DataPaths.h"
+#include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Light.h"
@@ -11,7 +12,9 @@
 #include "platform/Renderable.h"
 #include "platform/Texture.h"
 #include "platform/UiSystem.h"
+#include "platform/Volume.h"
 #include "platform/World.h"
+#include "platform/backend/gl/GlDraw.h"
 #include "platform/backend/gl/GlShaders.h"
 #include "platform/backend/gl/ImageFiles.h"
 
@@ -19,6 +22,8 @@
 #include <cmath>
 
 namespace plat {
+
+using gldraw::onLayer;
 
 std::unique_ptr<RendererGL> RendererGL::create(std::shared_ptr<GlSurface> surface, Log& log, bool drawEveryFrame, std::string& error) {
     std::unique_ptr<RendererGL> r(new RendererGL(std::move(surface), log, drawEveryFrame));
@@ -34,6 +39,8 @@ RendererGL::~RendererGL() {
     surface_->makeCurrent();
     frame_.release();
     scene_.release();
+    msScene_.release();
+    for (GlTarget& t : bloom_) t.release();
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
@@ -44,41 +51,39 @@ bool RendererGL::init(std::string& error) {
     surface_->makeCurrent();
     if (epoxy_gl_version() < 33) return error = "OpenGL 3.3 is not available", false;
     std::string e;
-    if (!mesh_.build(glsl::kMeshVertex, glsl::kMeshFragment, e)) return error = "mesh program: " + e, false;
     if (!sky_.build(glsl::kSkyVertex, glsl::kSkyFragment, e)) return error = "sky program: " + e, false;
     if (!quad_.build(glsl::kQuadVertex, glsl::kQuadFragment, e)) return error = "quad program: " + e, false;
     if (!depth_.build(glsl::kDepthVertex, glsl::kDepthFragment, e)) return error = "depth program: " + e, false;
+    if (!buildPostPrograms(e)) return error = "post-processing program: " + e, false;
     res_ = std::make_unique<GlResources>(log_);
+    if (!meshProgram(kLit)) return error = "mesh program does not build", false;
     font_ = std::make_unique<GlFont>();
     std::string font = fontFile();
     if (font.empty()) log_.error("Texts will not show: no DejaVuSans.ttf found (NORVESSA_FONT may name a font file)");
     else if (!font_->load(font, e)) log_.error("Texts will not show: " + e);
     glGenVertexArrays(1, &skyVao_);
-    glGenTextures(1, &shadowTex_);
+    resizeShadowMap(shadowSize_);
+    return true;
+}
+
+void RendererGL::resizeShadowMap(int size) {
+    shadowSize_ = size;
+    if (!shadowTex_) glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    // Sampled with comparison and linear filtering: one fetch gives the lit share of four texels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &shadowFbo_);
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return true;
-}
-
-void RendererGL::gather(World& world, Lists& out) const {
-    for (GameObject* o : world.sceneObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (auto& c : o->components()) {
-            if (!c->enabled() || c->destroyed()) continue;
-            if (auto* l = dynamic_cast<Light*>(c.get())) out.lights.push_back(l);
-            else if (auto* r = dynamic_cast<Renderable*>(c.get())) out.renderables.push_back(r);
-        }
-    }
 }
 
 void RendererGL::render(World& world) {
@@ -109,26 +114,37 @@ void RendererGL::drawFrame(World& world, bool notify) {
         w = std::max(1, static_cast<int>(s.x)), h = std::max(1, static_cast<int>(s.y));
     }
     frame_.resize(w, h);
-    Lists lists;
+    Lists& lists = frameLists_;
     gather(world, lists);
+    lastSceneName_ = world.activeSceneName();
+    prepareVariants(lists);
     currentLists_ = &lists;
     inFrame_ = true;
 
+    std::vector<Ref<Camera>>& order = cameraOrder_;
+    order.clear();
+    for (Camera* c : Camera::renderOrder(world)) order.emplace_back(c);
+    // The first screen camera paints every pixel when it clears the whole screen itself.
+    auto firstScreen = std::find_if(order.begin(), order.end(), [](const Ref<Camera>& c) { return c && !c->targetTexture; });
+    bool covered = firstScreen != order.end() && ((*firstScreen)->clearFlags == CameraClear::Sky ||
+                                                 (*firstScreen)->clearFlags == CameraClear::SolidColor) &&
+                   (*firstScreen)->rect == Vec4(0.f, 0.f, 1.f, 1.f);
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (const View& v : requests_) {
         GlTarget& t = res_->target(v.target);
         drawCamera(world, v, lists, t.fbo, t.width, t.height);
     }
     std::vector<UiLayer> layers = UiSystem::collect(world, {float(w), float(h)});
-    float scale = std::clamp(quality().renderScale, 0.25f, 2.f);
-    std::vector<Ref<Camera>> order;
-    for (Camera* c : Camera::renderOrder(world)) order.emplace_back(c);
+    float scale = std::clamp(quality().renderScale, 0.25f, 1.f);
+    PostEffects fx = Volume::blend(lists.volumes);
+    AntiAliasing aa = quality().antiAliasing;
+    bool direct = !fx.any() && scale > 1.f - 1e-3f && aa == AntiAliasing::Off;
     for (auto& ref : order) {
         Camera* cam = ref.get();
         if (!cam || !cam->isActiveAndEnabled()) continue;
@@ -141,24 +157,35 @@ void RendererGL::drawFrame(World& world, bool notify) {
             drawCamera(world, view, lists, t.fbo, t.width, t.height);
             continue;
         }
-        if (std::abs(scale - 1.f) < 1e-3f) {
+        // Canvases that stand in this camera's picture (at their plane distance, or in the world) go in
+        // before the picture reaches the screen.
+        auto cameraUi = [&](GLuint fbo, int tw, int th) {
+            for (const UiLayer& l : layers)
+                if ((l.world && onLayer(view, *l.canvas)) || (!l.world && l.camera == cam)) drawCameraUi(l, view, fbo, tw, th, w, h);
+        };
+        if (direct) {
             drawCamera(world, view, lists, frame_.fbo, w, h);
+            cameraUi(frame_.fbo, w, h);
         } else {
             int sw = std::max(1, static_cast<int>(std::lround(w * scale))), sh = std::max(1, static_cast<int>(std::lround(h * scale)));
             scene_.resize(sw, sh);
-            drawCamera(world, view, lists, scene_.fbo, sw, sh);
-            Vec4 r = cam->rect;
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-            glBlitFramebuffer(int(r.x * sw), int(r.y * sh), int((r.x + r.z) * sw), int((r.y + r.w) * sh), int(r.x * w), int(r.y * h),
-                              int((r.x + r.z) * w), int((r.y + r.w) * h), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            if (aa == AntiAliasing::High) {
+                msScene_.resize(sw, sh, 4);
+                drawCamera(world, view, lists, msScene_.fbo, sw, sh);
+                cameraUi(msScene_.fbo, sw, sh);
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, msScene_.fbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
+                glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            } else {
+                drawCamera(world, view, lists, scene_.fbo, sw, sh);
+                cameraUi(scene_.fbo, sw, sh);
+            }
+            composite(scene_, cam->rect, w, h, fx, aa == AntiAliasing::Low);
             glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
         }
-        for (const UiLayer& l : layers)
-            if (l.camera == cam) drawUi(l, w, h);
     }
     for (const UiLayer& l : layers)
-        if (!l.camera) drawUi(l, w, h);
+        if (!l.camera && !l.world) drawUi(l, w, h);
 
     inFrame_ = false;
     currentLists_ = nullptr;
@@ -171,6 +198,7 @@ void RendererGL::drawFrame(World& world, bool notify) {
         surface_->present();
     }
     if (++sweepCounter_ % 300 == 0) res_->sweep();
+    else res_->sweepTargets();
 }
 
 bool RendererGL::renderCamera(World& world, Camera& camera) {
