@@ -48,19 +48,20 @@ void ViewControls::onCreate() {
 
 void ViewControls::wireButtons() {
     using Op = void (ViewControls::*)();
+    // The button's field, what a press calls, and the object the button sits on.
     struct Wire {
-        const char* name;
         Ref<Button> ViewControls::*slot;
         Op op;
+        const char* name;
     };
     static const std::array<Wire, 7> wires{{
-        {"ViewChangeHIDEnow", &ViewControls::ChanceViewRotate, &ViewControls::ChangeCamViews},
-        {"ActionCambutton", &ViewControls::ChanceViewAction, &ViewControls::ChangeActionCam},
-        {"NextViewBridge", &ViewControls::BridgeButton, &ViewControls::ChangeCamViews},
-        {"ViewChange (CAP VIEW)", &ViewControls::ChanceViewCap, &ViewControls::ChangeCaptainsView},
-        {"PlungeView", &ViewControls::ChancePlunge, &ViewControls::ChangeActionCamSET1},
-        {"ViewChangeSetCam", &ViewControls::ChangeSetViewButton, &ViewControls::ExitActionCam},
-        {"ViewChangeActionBut", &ViewControls::ChangeActViewButton, &ViewControls::ExitActionCam},
+        {&ViewControls::ChanceViewRotate, &ViewControls::ChangeCamViews, "ViewChangeHIDEnow"},
+        {&ViewControls::ChanceViewAction, &ViewControls::ChangeActionCam, "ActionCambutton"},
+        {&ViewControls::BridgeButton, &ViewControls::ChangeCamViews, "NextViewBridge"},
+        {&ViewControls::ChanceViewCap, &ViewControls::ChangeCaptainsView, "ViewChange (CAP VIEW)"},
+        {&ViewControls::ChancePlunge, &ViewControls::ChangeActionCamSET1, "PlungeView"},
+        {&ViewControls::ChangeSetViewButton, &ViewControls::ExitActionCam, "ViewChangeSetCam"},
+        {&ViewControls::ChangeActViewButton, &ViewControls::ExitActionCam, "ViewChangeActionBut"},
     }};
     for (const Wire& w : wires) {
         Button* button = findComponentOn<Button>(w.name);
