@@ -216,9 +216,9 @@ std::shared_ptr<AnimationClip> decodeClipBody(const Json& d, const std::string& 
             AnimationEvent ev{time, e["op"].get<std::string>(), {}};
             if (e.contains("arg")) {
                 const Json& a = e["arg"];
-                int i = 0;
+                int whole = 0;
                 float f = 0.f;
-                if (a.is_number_integer() && jsonInt(a, i)) ev.arg = i;
+                if (a.is_number_integer() && jsonInt(a, whole)) ev.arg = whole;
                 else if (a.is_number() && jsonFloat(a, f)) ev.arg = f;
                 else if (a.is_string()) ev.arg = a.get<std::string>();
                 else {

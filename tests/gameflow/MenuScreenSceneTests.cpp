@@ -43,4 +43,4 @@ INSTANTIATE_TEST_SUITE_P(
                       Route{"MainVolcano", R"({"at": 0.5, "tap": [1000, 670]}, {"at": 2.5, "tap": [530, 425]})"},
                       Route{"HandsDemoScene", R"({"at": 0.5, "tap": [1000, 670]}, {"at": 2.5, "tap": [750, 425]})"},
                       Route{"HandGestures", R"({"at": 0.5, "tap": [1000, 670]}, {"at": 2.5, "tap": [530, 480]})"}),
-    [](const auto& info) { return std::string(info.param.scene); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.scene); });

@@ -35,6 +35,6 @@ TEST_P(LinerScenes, BowCollisionFindsBothCameraMarksBesideTheBow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LinerScenes, ::testing::Values("NorvessaSINK", "NorvessaICE1", "NorvessaICE2pack"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param); });
 
 } // namespace

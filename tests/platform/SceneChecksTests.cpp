@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "/dev/zero: not a regular file"},
         Hostile{"texture read from a device", R"({"assets": [{"name": "T", "type": "texture", "file": "/dev/zero"}]})",
                 "/dev/zero: not a regular file"}),
-    [](const auto& info) {
-        std::string n = info.param.label;
+    [](const auto& caseInfo) {
+        std::string n = caseInfo.param.label;
         for (char& c : n)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "at /templates/0: templates contain themselves"},
         IncludedCase{"unknown key", R"({"templates": [{"name": "FromInclude"}], "objects": []})",
                      "unknown key 'objects'"}),
-    [](const auto& info) {
-        std::string n = info.param.label;
+    [](const auto& caseInfo) {
+        std::string n = caseInfo.param.label;
         for (char& c : n)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;

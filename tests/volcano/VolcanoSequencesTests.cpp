@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "VentLevel2@H2"}},
         // Band 11 needs no counter: its sequence starts at every eruption step.
         LevelCase{"band11_Level10delay", 680.f, {"LEVEL10@In", "LEVEL10@Outfar"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.label); });
 
 TEST(VolcanoSequences, PassedOpeningStepsAndBranchesTakeTheirOtherPaths) {
     // Every 1-in-n (=2) test passes (draws of 2) and every wait is its longest.
