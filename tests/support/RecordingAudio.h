@@ -36,7 +36,7 @@ public:
     void setPosition(plat::VoiceId v, double s) override { inner_.setPosition(v, s); }
     float gain(plat::VoiceId v) const override { return inner_.gain(v); }
     std::size_t voiceCount() const override { return inner_.voiceCount(); }
-    std::size_t audibleVoiceCount() const override { return 0; }
+    std::size_t audibleVoiceCount() const override { return inner_.audibleVoiceCount(); }
     void setListener(plat::Vec3 p, plat::Quat q) override { inner_.setListener(p, q); }
     plat::Vec3 listenerPosition() const override { return inner_.listenerPosition(); }
 
