@@ -80,8 +80,8 @@ TEST(FenmarraSettings, ShowsThenHidesItsListsAnObjectInBothEndsHidden) {
     on->setActive(false);
     GameObject* off = &w.createObject("Off");
     GameObject* both = &w.createObject("Both");
-    GameObject* gone = &w.createObject("Gone");
-    w.destroy(gone);
+    plat::Ref<GameObject> gone = &w.createObject("Gone"); // a handle, so that it reads absent once destroyed
+    w.destroy(gone.get());
     t.frames(1);
     GameObject& o = w.createObject("Variant");
     o.setActive(false);
