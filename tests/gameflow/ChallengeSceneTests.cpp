@@ -1,32 +1,12 @@
 // The challenge scenes played through: a steered run out of the ice field, and a mine ending the mine run.
 #include "gameflow/SettingsKeys.h"
 #include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/ScriptedInput.h"
 #include "platform/Settings.h"
-#include "platform/World.h"
-#include "platform/backend/bullet/PhysicsBullet.h"
-#include "support/GameWorld.h"
+#include "support/SceneRun.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct Challenge {
-    test::GameWorld t;
-    Challenge(const char* scene, const std::string& script) {
-        t.world->setPhysics(std::make_unique<plat::PhysicsBullet>());
-        t.world->random().setSeed(1);
-        std::string err;
-        auto input = plat::ScriptedInput::fromText(script, "script", err);
-        EXPECT_TRUE(input) << err;
-        t.world->input().addSource(std::move(input));
-        EXPECT_TRUE(t.world->loadScene(scene, &err)) << err;
-    }
-    void seconds(double s) { t.frames(static_cast<int>(s * 60 + 0.5)); }
-};
-
-} // namespace
+using Challenge = test::SceneRun;
 
 TEST(ChallengeScene, ASteeredRunOutOfTheIceFieldStoresItsTimeAndReturnsToTheMenu) {
     // Full ahead, a nudge to port and back, into the lane between the bergs.

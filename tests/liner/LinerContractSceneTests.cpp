@@ -11,21 +11,14 @@
 #include "platform/MeshRenderer.h"
 #include "platform/World.h"
 #include "platform/backend/bullet/PhysicsBullet.h"
-#include "support/GameWorld.h"
+#include "support/SceneRun.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct LinerScene {
-    test::GameWorld t;
-    explicit LinerScene(const char* scene) {
-        t.world->setPhysics(std::make_unique<plat::PhysicsBullet>());
-        t.world->random().setSeed(1);
-        std::string err;
-        EXPECT_TRUE(t.world->loadScene(scene, &err)) << err;
-    }
-    void seconds(double s) { t.frames(static_cast<int>(s * 60 + 0.5)); }
+struct LinerScene : test::SceneRun {
+    explicit LinerScene(const char* scene) : SceneRun(scene) {}
     template <class T> T* on(const char* name) {
         plat::GameObject* o = t.world->find(name);
         return o ? o->getComponent<T>() : nullptr;

@@ -15,26 +15,16 @@
 #include "platform/ScriptedInput.h"
 #include "platform/World.h"
 #include "platform/backend/bullet/PhysicsBullet.h"
-#include "support/GameWorld.h"
+#include "support/SceneRun.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct SinkScene {
-    test::GameWorld t;
-    explicit SinkScene(const std::string& script) {
-        t.world->setPhysics(std::make_unique<plat::PhysicsBullet>());
-        t.world->random().setSeed(1);
-        std::string err;
-        auto input = plat::ScriptedInput::fromText(script, "script", err);
-        EXPECT_TRUE(input) << err;
-        t.world->input().addSource(std::move(input));
-        EXPECT_TRUE(t.world->loadScene("NorvessaSINK", &err)) << err;
-    }
-    UserControl& uc() { return *t.world->find(names::kNorvessaMainControl)->getComponent<UserControl>(); }
-    plat::Transform& ship() { return t.world->find(names::kNorvessaMainControl)->transform(); }
-    void seconds(double s) { t.frames(static_cast<int>(s * 60 + 0.5)); }
+struct SinkScene : test::SceneRun {
+    explicit SinkScene(const std::string& script) : SceneRun("NorvessaSINK", script) {}
+    UserControl& uc() { return *t.world->find("NORVESSA.MAIN.CONTROL")->getComponent<UserControl>(); }
+    plat::Transform& ship() { return t.world->find("NORVESSA.MAIN.CONTROL")->transform(); }
 };
 
 } // namespace
