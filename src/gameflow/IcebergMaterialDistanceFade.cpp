@@ -114,9 +114,12 @@ void IcebergMaterialDistanceFade::check() {
 
 void IcebergMaterialDistanceFade::finish() {
     Once = false;
-    // A run that already failed (a mine, an iceberg) is no record: its panel stays and nothing is stored.
-    if (auto* menu = gameObject().getComponent<MenuNorvessa>())
+    // A run that already failed (a mine, an iceberg) is no record: its panel stays and nothing is stored, and
+    // the rescue ship sailing past the race distance afterwards is no record either.
+    if (auto* menu = gameObject().getComponent<MenuNorvessa>()) {
+        if (menu->missionHasFailed()) return;
         if (GameObject* failed = menu->MissionFAILED.get(); failed && failed->activeInHierarchy()) return;
+    }
     const std::string suffix = keys::difficultySuffix(settings());
     auto store = [&](std::string_view key) {
         settings().setInt(keys::RunCompleted, 1);

@@ -379,6 +379,7 @@ void MenuNorvessa::YouTubeL() { app().openUrl(settings().getString(kVideoChannel
 // ---- game mode -------------------------------------------------------------------------------------------
 
 void MenuNorvessa::MissionFailed() {
+    missionFailed_ = true;
     GameObject* holder = DayNightControl.get();
     if (ViewControls* views = holder ? holder->getComponent<ViewControls>() : nullptr) views->TOPdownView();
     else log().warning("MenuNorvessa: no view controller, the mission-failed view stays as it is");

@@ -112,6 +112,10 @@ public:
     /// Opens the video-channel page in the system browser.
     void YouTubeL();
 
+    /// Whether this run has been reported failed; a failed run stays no record, even after the rescue switch
+    /// has put the panel away with the liner.
+    bool missionHasFailed() const { return missionFailed_; }
+
 protected:
     void onCreate() override;
     void onStart() override;
@@ -129,4 +133,6 @@ private:
     void showShadowLevel(int level);
     void showPeopleLevel(int level);
     void loadFromMenu(const plat::Ref<plat::GameObject>& group, bool runContext, const char* scene);
+
+    bool missionFailed_ = false;
 };

@@ -234,6 +234,8 @@ void UserControl::resetACam() { OAC = true; }
 void UserControl::startLoopSource(const ClipList& clips, Transform* origin, float volume, RolloffMode mode,
                                   float minDistance, float maxDistance, std::vector<Ref<AudioSource>>& live) {
     if (clips.empty() || !origin) return;
+    // A ship put away (the liner after the rescue switch) is silent: a source on a hidden object cannot play.
+    if (!origin->gameObject().activeInHierarchy()) return;
     auto clip = randomClip(clips, random());
     if (!clip) return;
     auto& src = origin->gameObject().addComponent<AudioSource>();

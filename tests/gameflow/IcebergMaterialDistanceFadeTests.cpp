@@ -88,6 +88,24 @@ TEST(IcebergMaterialDistanceFade, AFailedRunIsNoRecord) {
     EXPECT_FALSE(r.store().hasKey("FastesttimeV2_EASY"));
 }
 
+TEST(IcebergMaterialDistanceFade, AFailedRunStaysNoRecordOnceThePanelIsPutAway) {
+    // The rescue switch hides the liner, and the panel with it; the rescue ship then sails past the distance.
+    Race r("NorvessaICE1");
+    auto& menu = r.t.world->find("TOUCH")->addComponent<MenuNorvessa>();
+    GameObject& panel = r.t.world->createObject("MISSION FAILED");
+    menu.MissionFAILED = &panel;
+    r.seconds(1);
+    menu.MissionFailed();
+    panel.setActive(false);
+    r.t.world->time().setTimeScale(1.f);
+    r.ship->transform().setPosition({0.f, 0.f, 6.f});
+    r.seconds(11);
+    EXPECT_FALSE(r.tracker->Once);
+    EXPECT_FALSE(r.store().hasKey("FastesttimeV2_EASY"));
+    EXPECT_EQ(r.store().getInt(std::string(keys::RunCompleted)), 0);
+    EXPECT_EQ(r.t.world->activeSceneName(), "NorvessaICE1") << "no return to the menu either";
+}
+
 TEST(IcebergMaterialDistanceFade, SeaObjectsFarFromTheShipAreSwitchedOffInTheSameFrame) {
     Race r("NorvessaICE1");
     GameObject& nearObj = r.t.world->createObject("Near");
