@@ -1,6 +1,8 @@
 // The ship controller: power value per order, turn model, thrust cadence, order table and sound loops.
 #include "gameflow/SceneNames.h"
 #include "liner/UserControl.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
 #include "platform/Dump.h"
 #include "platform/GameObject.h"
 #include "platform/Joystick.h"
@@ -197,6 +199,21 @@ TEST(UserControl, SoundLoopsOutliveASwitchedOffComponentAndEndWithSoundRepeat) {
     s.steps(350); // 7 s: each loop calls once more and stops
     EXPECT_FALSE(s.uc->isCallPending("PlayEngineSound"));
     EXPECT_FALSE(s.uc->isCallPending("PlayFrontSound"));
+}
+
+TEST(UserControl, AShipPutAwayKeepsItsLoopsGoingButAddsNoSources) {
+    // The liner hidden at the rescue switch: its loops still reschedule, silently and without warnings.
+    Ship s;
+    s.t.watch.watchWarnings(true);
+    GameObject& rudder = s.t.world->createObject("Rudder", &s.obj->transform());
+    s.uc->Rudder = &rudder.transform();
+    s.uc->EngineSound = {plat::AudioClip::silent(30.f)};
+    s.steps(1);
+    ASSERT_EQ(s.uc->activeEngineSources.size(), 1u);
+    s.obj->setActive(false);
+    s.steps(700); // 14 s: two more passes of the engine loop
+    EXPECT_TRUE(s.uc->isCallPending("PlayEngineSound"));
+    EXPECT_EQ(rudder.getComponents<plat::AudioSource>().size(), 1u) << "only the first pass's source";
 }
 
 TEST(UserControl, IceHitVoiceComesElevenToFourteenWholeSecondsLater) {
