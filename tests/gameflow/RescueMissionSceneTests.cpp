@@ -5,6 +5,7 @@
 #include "gameflow/SceneNames.h"
 #include "liner/TouchSpriteRotationController.h"
 #include "liner/UserControl.h"
+#include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Settings.h"
@@ -105,4 +106,26 @@ TEST(RescueMissionScene, TheRescueShipTakesOverFromTheFailedLinerAndAnswersTheTe
     EXPECT_GT(r.ship->transform().eulerAngles().y, yaw + 2.f);
     EXPECT_GT(glm::distance(r.ship->transform().position(), from), 1.5f);
     EXPECT_FALSE(r.t.world->settings().hasKey("FastesttimeV2_EASY"));
+}
+
+TEST(RescueMissionScene, BothFailingChallengesCarryTheRescueShipAndOfferItOnTheirPanel) {
+    const char* const rescueObjects[] = {
+        "RMS_Carpathia.MAIN.CONTROL", "ControlerSet.Cath", "CameraOnDecks.Cath", "Rotate.Control.Cath",
+        "Variable Joystick Left.Cath", "Variable Joystick Right.Cath", "Canvas (Controls) Catha",
+        "CANVAS.................... (Cath)", "CATH.DETECTOR", "Reflection Render.Cath"};
+    for (const char* scene : {"NorvessaICE1", "NorvessaICE1fenmarra"}) {
+        SCOPED_TRACE(scene);
+        Rescue r(scene, R"({"events": []})");
+        ASSERT_TRUE(r.allThere());
+        for (const char* name : rescueObjects) EXPECT_NE(r.t.world->find(name), nullptr) << name;
+        EXPECT_TRUE(r.uc->CathSettings);
+        EXPECT_EQ(r.tracker->referenceTransform2.get(), &r.ship->transform());
+        plat::Transform* button = r.panel->transform().find("Button.Rescue");
+        ASSERT_NE(button, nullptr);
+        auto* b = button->gameObject().getComponent<plat::Button>();
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->clickOperations.size(), 1u);
+        EXPECT_EQ(b->clickOperations[0], "LoadRescueMission");
+        EXPECT_EQ(b->clickTargets[0].get(), r.t.world->find(kTouch)->getComponent<MenuNorvessa>());
+    }
 }
