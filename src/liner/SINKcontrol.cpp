@@ -62,6 +62,11 @@ void SINKcontrol::onStart() {
     for (auto& p : PROPELAS) show(p, false);
 }
 
+void SINKcontrol::startWhileShown(plat::Sequence (SINKcontrol::*routine)()) {
+    // The liner put away at the rescue switch keeps its timeline, but a routine cannot run on a hidden ship.
+    if (gameObject().activeInHierarchy()) startSequence(routine);
+}
+
 void SINKcontrol::SplasherOFF() {
     show(SPLASHER, false);
     show(LightsGlow, true);
@@ -114,7 +119,7 @@ void SINKcontrol::DisableColliders() {
         }
     }
     callLater(&SINKcontrol::TakeOnWater, 15.0);
-    startSequence(HISSstart());
+    startWhileShown(&SINKcontrol::HISSstart);
     seaSound();
 }
 
@@ -133,7 +138,7 @@ void SINKcontrol::TakeOnWater() {
 }
 
 void SINKcontrol::EnablePeopleFW() {
-    startSequence(STOPpumpsRoutine());
+    startWhileShown(&SINKcontrol::STOPpumpsRoutine);
     show(FireWorkStaff, true);
     callLater(&SINKcontrol::EnableFireWork, 80.0);
     callLater(&SINKcontrol::SOSsound, random().range(2.f, 15.f));
@@ -147,7 +152,7 @@ void SINKcontrol::EnablePeopleFW() {
 void SINKcontrol::EnableFireWork() {
     show(FireworkButton, true);
     callLater(&SINKcontrol::DisableCAPviews, 59.0);
-    startSequence(STOPpumpsRoutineNOW());
+    startWhileShown(&SINKcontrol::STOPpumpsRoutineNOW);
     show(TIMEXbutton, false);
     time().setTimeScale(1.f);
     callLater(&SINKcontrol::BandPlay, 40.0);

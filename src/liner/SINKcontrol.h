@@ -85,6 +85,7 @@ protected:
     void onStart() override;
 
 private:
+    void startWhileShown(plat::Sequence (SINKcontrol::*routine)());
     plat::Sequence stopPumps(const char* startLine, float minPause, float maxPause);
     void stopPump(std::size_t i);
     void seaSound();

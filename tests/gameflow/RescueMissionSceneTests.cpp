@@ -55,7 +55,8 @@ const char* const kIcebergThenRescue = R"({"events": [
     {"at": 22, "joystick": {"name": "Variable Joystick Right", "x": 0}},
     {"at": 50, "button": "Button.Rescue"},
     {"at": 52, "swipe": {"from": [1085, 609], "to": [1165, 609], "seconds": 0.3}},
-    {"at": 54, "joystick": {"name": "Variable Joystick Right.Cath", "x": 1}}]})";
+    {"at": 54, "joystick": {"name": "Variable Joystick Right.Cath", "x": 1}},
+    {"at": 340, "swipe": {"from": [1165, 609], "to": [1085, 609], "seconds": 0.3}}]})";
 
 } // namespace
 
@@ -105,6 +106,13 @@ TEST(RescueMissionScene, TheRescueShipTakesOverFromTheFailedLinerAndAnswersTheTe
     EXPECT_GT(r.uc->turnS, 1.f);
     EXPECT_GT(r.ship->transform().eulerAngles().y, yaw + 2.f);
     EXPECT_GT(glm::distance(r.ship->transform().position(), from), 1.5f);
+    EXPECT_FALSE(r.t.world->settings().hasKey("FastesttimeV2_EASY"));
+
+    // The liner's timeline runs on out of sight (its routines, which a hidden ship cannot run, are not started),
+    // and its free-camera stage hands the telegraph a hidden camera: the deck camera still takes the swipe.
+    r.t.watch.allow("Boundry: \"Norvessa3\""); // the rescue ship may reach the edge of the play area
+    r.seconds(270); // 343.5 s
+    EXPECT_EQ(r.uc->CruSetting, 1) << "the swipe toward smaller x at 340 s rang idle";
     EXPECT_FALSE(r.t.world->settings().hasKey("FastesttimeV2_EASY"));
 }
 
