@@ -111,16 +111,22 @@ TEST(RescueMissionScene, TheRescueShipTakesOverFromTheFailedLinerAndAnswersTheTe
     // The liner's timeline runs on out of sight (its routines, which a hidden ship cannot run, are not started),
     // and its free-camera stage hands the telegraph a hidden camera: the deck camera still takes the swipe.
     r.t.watch.allow("Boundry: \"Norvessa3\""); // the rescue ship may reach the edge of the play area
-    r.seconds(270); // 343.5 s
+    r.seconds(270);                            // 343.5 s
     EXPECT_EQ(r.uc->CruSetting, 1) << "the swipe toward smaller x at 340 s rang idle";
     EXPECT_FALSE(r.t.world->settings().hasKey("FastesttimeV2_EASY"));
 }
 
 TEST(RescueMissionScene, BothFailingChallengesCarryTheRescueShipAndOfferItOnTheirPanel) {
-    const char* const rescueObjects[] = {
-        "RMS_Carpathia.MAIN.CONTROL", "ControlerSet.Cath", "CameraOnDecks.Cath", "Rotate.Control.Cath",
-        "Variable Joystick Left.Cath", "Variable Joystick Right.Cath", "Canvas (Controls) Catha",
-        "CANVAS.................... (Cath)", "CATH.DETECTOR", "Reflection Render.Cath"};
+    const char* const rescueObjects[] = {"RMS_Carpathia.MAIN.CONTROL",
+                                         "ControlerSet.Cath",
+                                         "CameraOnDecks.Cath",
+                                         "Rotate.Control.Cath",
+                                         "Variable Joystick Left.Cath",
+                                         "Variable Joystick Right.Cath",
+                                         "Canvas (Controls) Catha",
+                                         "CANVAS.................... (Cath)",
+                                         "CATH.DETECTOR",
+                                         "Reflection Render.Cath"};
     for (const char* scene : {"NorvessaICE1", "NorvessaICE1fenmarra"}) {
         SCOPED_TRACE(scene);
         Rescue r(scene, R"({"events": []})");
