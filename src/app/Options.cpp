@@ -74,7 +74,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--workers") {
             std::uint64_t n = 0;
             if (!value(v)) return std::nullopt;
-            if (!toU64(v, n) || n < 1 || n > 256) return error = "--workers takes a whole number from 1 to 256", std::nullopt;
+            if (!toU64(v, n) || n < 1 || n > 256)
+                return error = "--workers takes a whole number from 1 to 256", std::nullopt;
             o.workers = static_cast<int>(n);
         } else if (a == "--settings") {
             if (!value(o.settingsPath)) return std::nullopt;

@@ -28,8 +28,8 @@ plat::Quat turnToward(plat::Quat current, plat::Quat target, float weight);
 /// nearest so far only when strictly nearer). After each candidate `aimPoint` becomes `aim(nearest so far)`,
 /// so each candidate draws fresh offsets. With no candidate `aimPoint` keeps its value; returns nullptr.
 template <class Aim>
-plat::GameObject* nearestAim(const std::vector<plat::GameObject*>& candidates, plat::Vec3 own,
-                             plat::Vec3& aimPoint, Aim&& aim) {
+plat::GameObject* nearestAim(const std::vector<plat::GameObject*>& candidates, plat::Vec3 own, plat::Vec3& aimPoint,
+                             Aim&& aim) {
     plat::GameObject* nearest = nullptr;
     float best = 0.f;
     for (plat::GameObject* c : candidates) {

@@ -11,7 +11,7 @@ using namespace plat;
 
 void ChangePos::onStart() {
     T = &transform();
-    jumpTo(random().range(1, 3) == 2 ? kFarEnd : -kFarEnd);         // 1 or 2
+    jumpTo(random().range(1, 3) == 2 ? kFarEnd : -kFarEnd);                     // 1 or 2
     callLater(&ChangePos::Swith1, static_cast<double>(random().range(3, 120))); // 3 to 119 s
 }
 
@@ -28,9 +28,9 @@ void ChangePos::Swith1() {
         spawnPlane();
         callLater(&ChangePos::PlaySound, 78.0);
     }
-    if (random().range(0, 7) == 2) // 0 to 6
+    if (random().range(0, 7) == 2)                                                          // 0 to 6
         callLater(&ChangePos::SpawnSecondPlane, static_cast<double>(random().range(3, 9))); // 3 to 8 s
-    callLater(&ChangePos::Swith1, static_cast<double>(random().range(70, 220)));          // 70 to 219 s
+    callLater(&ChangePos::Swith1, static_cast<double>(random().range(70, 220)));            // 70 to 219 s
 }
 
 void ChangePos::SpawnSecondPlane() {

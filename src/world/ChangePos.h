@@ -15,12 +15,12 @@ class ChangePos : public plat::Component {
 public:
     static constexpr const char* kTypeName = "ChangePos";
 
-    plat::Ref<plat::GameObject> planeTemplate;              ///< the aircraft to copy
-    bool SwithPos = false;                                  ///< which far end it jumps to next
-    float Soundlevel = 0.f;                                 ///< not read
+    plat::Ref<plat::GameObject> planeTemplate;               ///< the aircraft to copy
+    bool SwithPos = false;                                   ///< which far end it jumps to next
+    float Soundlevel = 0.f;                                  ///< not read
     std::vector<std::shared_ptr<plat::AudioClip>> playsound; ///< fly-over sounds
-    plat::Ref<plat::Transform> Player;                      ///< where the fly-over sound plays
-    plat::Ref<plat::Transform> T;                           ///< its own transform
+    plat::Ref<plat::Transform> Player;                       ///< where the fly-over sound plays
+    plat::Ref<plat::Transform> T;                            ///< its own transform
 
     NV_FIELDS(planeTemplate, SwithPos, Soundlevel, playsound, Player, T)
     NV_OPS(Swith1, SpawnSecondPlane, SpawnThirdPlane, PlaySound)

@@ -7,10 +7,10 @@ class CheckPlayerDistance : public plat::Component {
 public:
     static constexpr const char* kTypeName = "CheckPlayerDistance";
 
-    plat::Ref<plat::Transform> target1;   ///< its own transform
-    plat::Ref<plat::Transform> PlayerCAM; ///< the viewer's camera
+    plat::Ref<plat::Transform> target1;    ///< its own transform
+    plat::Ref<plat::Transform> PlayerCAM;  ///< the viewer's camera
     plat::Ref<plat::GameObject> SubHolder; ///< what is shown while the camera is near
-    float TU = 0.f;                       ///< game seconds to the next check
+    float TU = 0.f;                        ///< game seconds to the next check
 
     NV_FIELDS(target1, PlayerCAM, SubHolder, TU)
 

@@ -24,8 +24,8 @@ public:
     plat::Quat rot2{0.f, 0.f, 0.f, 0.f};             ///< the rotation it turns toward (unset: all zero)
     plat::Vec3 direction{0.f};                       ///< aim point minus own position at the last aim
 
-    NV_FIELDS(mySpeed, RandomAddspeed, FollowOfset, AlitOfset, Target, myTarget, TR, TU, FollowTag, LOOKoffset,
-              rot2, direction)
+    NV_FIELDS(mySpeed, RandomAddspeed, FollowOfset, AlitOfset, Target, myTarget, TR, TU, FollowTag, LOOKoffset, rot2,
+              direction)
     NV_OPS(CheckFMLP)
 
     /// Aims again at a point near the nearest target, with fresh random offsets.

@@ -23,9 +23,7 @@ void SmokeRegistry::add(GameObject& smoke) {
 
 void SmokeRegistry::remove(const GameObject& smoke) {
     const World* w = &smoke.world();
-    std::erase_if(entries_, [&](const Entry& e) {
-        return e.world == w && (!e.object || e.object.get() == &smoke);
-    });
+    std::erase_if(entries_, [&](const Entry& e) { return e.world == w && (!e.object || e.object.get() == &smoke); });
 }
 
 void SmokeRegistry::forEachLive(const World& world, const std::function<void(GameObject&)>& fn) const {
@@ -37,9 +35,8 @@ void SmokeRegistry::forEachLive(const World& world, const std::function<void(Gam
 }
 
 std::size_t SmokeRegistry::count(const World& world) const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return e.world == &world && e.object;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.world == &world && e.object; }));
 }
 
 SmokeRegistry& ParticalLookAt::Smoke() {

@@ -41,36 +41,36 @@ public:
     /// The smoke registry, shared by the whole process (created empty at its first use).
     static SmokeRegistry& Smoke();
 
-    float mySpeed = 0.f;                        ///< bird speed, units per second (sea creatures: a fifth)
-    Objects Clouds;                             ///< every object tagged "Clouds"
-    Objects Animals;                            ///< the birds (tag "Animal")
-    Objects SeaAnimals;                         ///< the sea creatures (tag "SeaCre")
-    float PosChangeAmount = 0.f;                ///< half-width of the random cloud spread, units
-    float MaxDistanceFromPlayer = 0.f;          ///< birds and sea creatures show within this distance, units
+    float mySpeed = 0.f;                           ///< bird speed, units per second (sea creatures: a fifth)
+    Objects Clouds;                                ///< every object tagged "Clouds"
+    Objects Animals;                               ///< the birds (tag "Animal")
+    Objects SeaAnimals;                            ///< the sea creatures (tag "SeaCre")
+    float PosChangeAmount = 0.f;                   ///< half-width of the random cloud spread, units
+    float MaxDistanceFromPlayer = 0.f;             ///< birds and sea creatures show within this distance, units
     std::shared_ptr<plat::Material> cloudMaterial; ///< not read
-    float currentAlpha = 1.f;                   ///< not read
-    float alpha = 0.f;                          ///< not read
-    bool DAY = false;                           ///< cloud tint: full when true, a tenth when false
-    float dfp = 0.f;                            ///< the last distance the visibility check measured, units
-    float FadeDistanceThreshold = 15.f;         ///< clouds nearer than this to MainTransform fade, units
-    plat::Ref<plat::Transform> Player;          ///< the viewer: centre of the visibility check
-    plat::Vec3 lastPosition{0.f};               ///< where MainTransform was at the last step
-    Objects Target;                             ///< not read
-    Objects Target1;                            ///< not read
-    plat::Ref<plat::Transform> myTarget;        ///< not read
-    plat::Ref<plat::Transform> TR;              ///< not read
-    float TU = 2.f;                             ///< game seconds to the next re-aim
-    plat::Ref<plat::GameObject> closest;        ///< not read
-    plat::Vec3 LOOKoffset{0.f};                 ///< not read
-    plat::Vec3 direction{0.f};                  ///< not read
-    plat::Quat rot2{0.f, 0.f, 0.f, 0.f};        ///< not read
-    float FlowOfset = 0.f;                      ///< not read
-    plat::Ref<plat::Transform> PlayerTransform; ///< not read
-    plat::Ref<plat::Transform> MainTransform;   ///< the reference point clouds and smoke turn toward
+    float currentAlpha = 1.f;                      ///< not read
+    float alpha = 0.f;                             ///< not read
+    bool DAY = false;                              ///< cloud tint: full when true, a tenth when false
+    float dfp = 0.f;                               ///< the last distance the visibility check measured, units
+    float FadeDistanceThreshold = 15.f;            ///< clouds nearer than this to MainTransform fade, units
+    plat::Ref<plat::Transform> Player;             ///< the viewer: centre of the visibility check
+    plat::Vec3 lastPosition{0.f};                  ///< where MainTransform was at the last step
+    Objects Target;                                ///< not read
+    Objects Target1;                               ///< not read
+    plat::Ref<plat::Transform> myTarget;           ///< not read
+    plat::Ref<plat::Transform> TR;                 ///< not read
+    float TU = 2.f;                                ///< game seconds to the next re-aim
+    plat::Ref<plat::GameObject> closest;           ///< not read
+    plat::Vec3 LOOKoffset{0.f};                    ///< not read
+    plat::Vec3 direction{0.f};                     ///< not read
+    plat::Quat rot2{0.f, 0.f, 0.f, 0.f};           ///< not read
+    float FlowOfset = 0.f;                         ///< not read
+    plat::Ref<plat::Transform> PlayerTransform;    ///< not read
+    plat::Ref<plat::Transform> MainTransform;      ///< the reference point clouds and smoke turn toward
 
-    NV_FIELDS(mySpeed, Clouds, Animals, SeaAnimals, PosChangeAmount, MaxDistanceFromPlayer, cloudMaterial,
-              currentAlpha, alpha, DAY, dfp, FadeDistanceThreshold, Player, lastPosition, Target, Target1,
-              myTarget, TR, TU, closest, LOOKoffset, direction, rot2, FlowOfset, PlayerTransform, MainTransform)
+    NV_FIELDS(mySpeed, Clouds, Animals, SeaAnimals, PosChangeAmount, MaxDistanceFromPlayer, cloudMaterial, currentAlpha,
+              alpha, DAY, dfp, FadeDistanceThreshold, Player, lastPosition, Target, Target1, myTarget, TR, TU, closest,
+              LOOKoffset, direction, rot2, FlowOfset, PlayerTransform, MainTransform)
     NV_OPS(CheckCloudPos)
 
     /// Shows each bird and sea creature within MaxDistanceFromPlayer of Player and hides the rest, then turns

@@ -7,8 +7,8 @@ class PlaneController : public plat::Component {
 public:
     static constexpr const char* kTypeName = "PlaneController";
 
-    float s = 0.f;                 ///< speed, units per second (raised by up to 5 % at start)
-    plat::Ref<plat::Transform> T;  ///< its own transform
+    float s = 0.f;                ///< speed, units per second (raised by up to 5 % at start)
+    plat::Ref<plat::Transform> T; ///< its own transform
 
     NV_FIELDS(s, T)
 

@@ -23,8 +23,7 @@ void ShipFollow::reaim() {
     const Vec3 spots[] = {V1, V2, V3, V4};
     const int pick = random().range(1, 5); // 1 to 4, both included
     const Vec3 own = transform().position();
-    if (distance(own, waypoint->transform().position()) < kArrived)
-        waypoint->transform().setPosition(spots[pick - 1]);
+    if (distance(own, waypoint->transform().position()) < kArrived) waypoint->transform().setPosition(spots[pick - 1]);
     const Vec3 w = waypoint->transform().position();
     const float dx = random().range(-FollowOfset, FollowOfset);
     const float dz = random().range(-FollowOfset, FollowOfset);
