@@ -138,12 +138,12 @@ def ambient_life():
                        "scale": r([w, rng.uniform(0.6, 1.3), w * rng.uniform(0.45, 0.8)], 2)})
     fly = []
     for i in range(FLY_POINTS):
-        x, z = ring(1.0, 6.0)
-        fly.append({"template": "FlyPoint", "name": f"FLY.{i + 1}", "position": r([x, rng.uniform(0.35, 1.1), z])})
+        x, z = ring(1.5, 7.0)
+        fly.append({"template": "FlyPoint", "name": f"FLY.{i + 1}", "position": r([x, rng.uniform(0.9, 1.5), z])})
     gulls = []
     for i in range(GULLS):
         x, z = ring(0.8, 7.0)
-        gulls.append({"template": "Gull", "name": f"Gull.{i + 1}", "position": r([x, rng.uniform(0.3, 1.2), z]),
+        gulls.append({"template": "Gull", "name": f"Gull.{i + 1}", "position": r([x, rng.uniform(0.7, 1.4), z]),
                       "rotation": [0, round(rng.uniform(0, 360), 1), 0]})
     sea_points = []
     for i in range(SEA_POINTS):

@@ -3,16 +3,33 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace plat {
+
+/// The body of a job: a borrowed callable that handles the items [begin, end) and may write only their own
+/// slots. It refers to the caller's callable without copying it (no allocation per job), so it lives only as
+/// long as the call it is passed to.
+class JobBody {
+public:
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, JobBody>)
+    JobBody(F&& f) : target_(const_cast<void*>(static_cast<const void*>(&f))) {
+        call_ = [](void* t, std::size_t b, std::size_t e) { (*static_cast<std::remove_reference_t<F>*>(t))(b, e); };
+    }
+    void operator()(std::size_t begin, std::size_t end) const { call_(target_, begin, end); }
+
+private:
+    void* target_;
+    void (*call_)(void*, std::size_t, std::size_t);
+};
 
 /// Runs a body over slices of an index range, possibly on several threads at once.
 class Jobs {
 public:
-    /// The body of a job: handles the items [begin, end). It may write only its own items' slots.
-    using Body = std::function<void(std::size_t begin, std::size_t end)>;
+    using Body = JobBody;
 
     virtual ~Jobs() = default;
     /// Calls `body` over disjoint slices that together cover [0, count) and returns once all are done.

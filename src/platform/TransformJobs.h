@@ -46,10 +46,11 @@ public:
         gather();
         const std::uint8_t* live = live_.data();
         Pose* poses = poses_.data();
-        jobs().parallelFor(poses_.size(), [&](std::size_t begin, std::size_t end) {
+        auto body = [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i)
                 if (live[i]) job(i, poses[i]);
-        });
+        };
+        jobs().parallelFor(poses_.size(), body);
         scatter();
     }
 

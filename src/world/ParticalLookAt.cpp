@@ -27,11 +27,12 @@ void SmokeRegistry::remove(const GameObject& smoke) {
 }
 
 void SmokeRegistry::forEachLive(const World& world, const std::function<void(GameObject&)>& fn) const {
-    // A copy, so that `fn` may add or remove entries.
-    const std::vector<Entry> entries = entries_;
-    for (const Entry& e : entries)
+    // By index, so that `fn` may add or remove entries without the walk going astray.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
         if (e.world == &world)
             if (GameObject* o = e.object.get()) fn(*o);
+    }
 }
 
 std::size_t SmokeRegistry::count(const World& world) const {

@@ -24,12 +24,13 @@ JobsTbb::~JobsTbb() = default;
 
 void JobsTbb::parallelFor(std::size_t count, const Body& body) {
     if (count == 0) return;
-    if (workers_ == 1) {
+    // An item costs a few dozen instructions: a slice needs a few dozen items to be worth handing out, and a
+    // range of one slice (or a pool of one) runs in place.
+    constexpr std::size_t kGrain = 32;
+    if (workers_ == 1 || count <= kGrain) {
         body(0, count);
         return;
     }
-    // Small slices are cheaper to run in place than to hand out.
-    constexpr std::size_t kGrain = 16;
     pool_->arena.execute([&] {
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, kGrain),
                           [&](const tbb::blocked_range<std::size_t>& r) { body(r.begin(), r.end()); });
