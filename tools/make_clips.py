@@ -133,6 +133,20 @@ def chatter(rng):
     return rate, lowpass(out, 0.6)
 
 
+def plane_flyover(rng):
+    """A distant propeller drone that swells and fades as the aircraft passes over."""
+    rate, secs = 11025, 6.0
+    n = int(rate * secs)
+    hum = lowpass(noise(rng, n), 0.1)
+    out = []
+    for i in range(n):
+        t = i / rate
+        swell = math.sin(math.pi * t / secs) ** 2
+        buzz = math.sin(2 * math.pi * 92 * t) + 0.5 * math.sin(2 * math.pi * 184 * t)
+        out.append(swell * (0.6 * buzz * (0.7 + 0.3 * math.sin(2 * math.pi * 23 * t)) + hum[i]))
+    return rate, lowpass(out, 0.4)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     clips = {
@@ -144,6 +158,7 @@ def main():
         "splash.wav": splash,
         "explosion.wav": explosion,
         "chatter.wav": chatter,
+        "plane_flyover.wav": plane_flyover,
     }
     for name, make in clips.items():
         rate, samples = make(random.Random(name))

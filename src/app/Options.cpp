@@ -25,6 +25,7 @@ std::string helpText() {
   --seconds N          run N seconds of frames, then quit (headless default 10)
   --fps N              frame rate of a headless run (default 60)
   --seed N             seed of the random generator (default 1)
+  --workers N          threads of the parallel jobs, 1 to 256 (default: one per core); results do not depend on it
   --settings PATH      settings database (default: the user's data folder)
   --log FILE           also write the log to FILE
   --input FILE         scripted input: {"events": [...]} (tap, swipe, hold, button, joystick, text)
@@ -70,6 +71,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!toU64(v, o.seed)) return error = "--seed takes a whole number, 0 or more", std::nullopt;
+        } else if (a == "--workers") {
+            std::uint64_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!toU64(v, n) || n < 1 || n > 256)
+                return error = "--workers takes a whole number from 1 to 256", std::nullopt;
+            o.workers = static_cast<int>(n);
         } else if (a == "--settings") {
             if (!value(o.settingsPath)) return std::nullopt;
             if (o.settingsPath.empty()) return error = "--settings takes the path of a settings file", std::nullopt;

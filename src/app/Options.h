@@ -14,6 +14,8 @@ struct Options {
     std::optional<double> seconds;
     double fps = 60;
     std::uint64_t seed = 1;
+    /// Threads of the parallel jobs; 0 takes one per core.
+    int workers = 0;
     std::string settingsPath;
     std::string logPath;
     std::string inputPath;

@@ -8,6 +8,7 @@
 #include "platform/Audio.h"
 #include "platform/Dump.h"
 #include "platform/Input.h"
+#include "platform/Jobs.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
@@ -16,6 +17,7 @@
 #include "platform/World.h"
 #include "platform/backend/posix/AppPosix.h"
 #include "platform/backend/sqlite/SettingsSqlite.h"
+#include "platform/backend/tbb/JobsTbb.h"
 
 #include <algorithm>
 #include <chrono>
@@ -94,6 +96,11 @@ int run(const std::vector<std::string>& args) {
     plat::World world(types, log);
     registerAllTypes(types, world.sceneLibrary().decoders());
     world.random().setSeed(opt.seed);
+    plat::installJobs(std::make_unique<plat::JobsTbb>(opt.workers));
+    // The pool goes before the world's statics do, and a later run in the same process starts serial.
+    struct JobsRelease {
+        ~JobsRelease() { plat::installJobs(nullptr); }
+    } jobsRelease;
 
     std::string settingsPath = opt.settingsPath.empty() ? plat::SettingsSqlite::defaultPath() : opt.settingsPath;
     auto settings = plat::SettingsSqlite::open(settingsPath, log);

@@ -3,12 +3,17 @@
 
 #include "platform/Components.h"
 #include "platform/Reflection.h"
+#include "world/AnimalMovementJobSystem.h"
 #include "world/BallTrails.h"
+#include "world/BirdFly.h"
 #include "world/BlastForce.h"
 #include "world/BlastRotation.h"
 #include "world/ChangeMaterial.h"
+#include "world/ChangePos.h"
 #include "world/CheckDNight.h"
 #include "world/CheckDNightmat.h"
+#include "world/CheckPlayerDistance.h"
+#include "world/CloudFade.h"
 #include "world/CustomGrab.h"
 #include "world/DayNight.h"
 #include "world/DestroyObjectTimer.h"
@@ -18,6 +23,9 @@
 #include "world/FADEout.h"
 #include "world/FadeSpriteIN.h"
 #include "world/FlickerChildren.h"
+#include "world/FlyShaddow.h"
+#include "world/FollowMotion.h"
+#include "world/FollowMotion2.h"
 #include "world/HideMesh.h"
 #include "world/InertMarkers.h"
 #include "world/KeepPos.h"
@@ -28,6 +36,7 @@
 #include "world/ParitcalFall.h"
 #include "world/ParticalLookAt.h"
 #include "world/ParticalSpeedAdjust.h"
+#include "world/PlaneController.h"
 #include "world/PlayAnimation.h"
 #include "world/PlayConstantSound.h"
 #include "world/PlayRandomAnim.h"
@@ -45,7 +54,9 @@
 #include "world/RocketLaunch.h"
 #include "world/ScrollSpec.h"
 #include "world/ScrollTexture.h"
+#include "world/ShipFollow.h"
 #include "world/SimpleTurn.h"
+#include "world/SmokeFaceCAM.h"
 #include "world/SplashActivator.h"
 #include "world/ThunderStorm.h"
 #include "world/TransformFollow.h"
@@ -55,6 +66,17 @@
 
 void registerWorldTypes(plat::TypeRegistry& types) {
     types.add<ParticalLookAt>();
+    types.add<AnimalMovementJobSystem>();
+    types.add<BirdFly>();
+    types.add<ChangePos>();
+    types.add<CheckPlayerDistance>();
+    types.add<CloudFade>();
+    types.add<FlyShaddow>();
+    types.add<FollowMotion>();
+    types.add<FollowMotion2>();
+    types.add<PlaneController>();
+    types.add<ShipFollow>();
+    types.add<SmokeFaceCAM>();
     types.add<DayNight>();
     types.add<RandomEnable>();
     types.add<RandomMesh>();

@@ -68,6 +68,22 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
         EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }
 
+TEST(Options, WorkersTakesAThreadCountFromOneTo256) {
+    std::string err;
+    auto o = app::parseOptions({}, err);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->workers, 0); // one per core
+    for (int n : {1, 8, 256}) {
+        o = app::parseOptions({"--workers", std::to_string(n)}, err);
+        ASSERT_TRUE(o) << err;
+        EXPECT_EQ(o->workers, n);
+    }
+    for (const char* bad : {"0", "257", "-1", "x", "2.5"})
+        EXPECT_FALSE(app::parseOptions({"--workers", bad}, err)) << bad;
+    EXPECT_FALSE(app::parseOptions({"--workers"}, err));
+    EXPECT_NE(app::helpText().find("--workers"), std::string::npos);
+}
+
 TEST(Runner, HeadlessRunWritesTheDumpAtItsTime) {
     std::string dump = tmp("d.json");
     std::filesystem::remove(dump);
