@@ -9,11 +9,14 @@
 #include "world/ChangeMaterial.h"
 #include "world/CheckDNight.h"
 #include "world/CheckDNightmat.h"
+#include "world/CheckHight.h"
+#include "world/ConstantSplatter.h"
 #include "world/CustomGrab.h"
 #include "world/DayNight.h"
 #include "world/DestroyObjectTimer.h"
 #include "world/DestroyStuff.h"
 #include "world/DetachSmoke.h"
+#include "world/DragSpeed.h"
 #include "world/DynamicShaddow.h"
 #include "world/FADEout.h"
 #include "world/FadeSpriteIN.h"
@@ -21,13 +24,18 @@
 #include "world/HideMesh.h"
 #include "world/InertMarkers.h"
 #include "world/KeepPos.h"
+#include "world/LerpPos.h"
 #include "world/MovementController.h"
+#include "world/OceanChecker.h"
+#include "world/OceanImpactSink.h"
 #include "world/OnSpawnEnable.h"
 #include "world/ParentNull.h"
 #include "world/ParentOther.h"
 #include "world/ParitcalFall.h"
+#include "world/ParticalCollisions.h"
 #include "world/ParticalLookAt.h"
 #include "world/ParticalSpeedAdjust.h"
+#include "world/ParticleCollisionSpawner.h"
 #include "world/PlayAnimation.h"
 #include "world/PlayConstantSound.h"
 #include "world/PlayRandomAnim.h"
@@ -46,7 +54,11 @@
 #include "world/ScrollSpec.h"
 #include "world/ScrollTexture.h"
 #include "world/SimpleTurn.h"
+#include "world/SinkObj.h"
 #include "world/SplashActivator.h"
+#include "world/SplashDetect.h"
+#include "world/SplashSpawn.h"
+#include "world/SplashVideoInstance.h"
 #include "world/ThunderStorm.h"
 #include "world/TransformFollow.h"
 #include "world/VaperSpawn.h"
@@ -63,6 +75,18 @@ void registerWorldTypes(plat::TypeRegistry& types) {
     types.add<ChangeMaterial>();
     types.add<FADEout>();
     types.add<SplashActivator>();
+    types.add<SplashSpawn>();
+    types.add<SplashDetect>();
+    types.add<SplashVideoInstance>();
+    types.add<OceanImpactSink>();
+    types.add<OceanChecker>();
+    types.add<SinkObj>();
+    types.add<LerpPos>();
+    types.add<CheckHight>();
+    types.add<DragSpeed>();
+    types.add<ParticleCollisionSpawner>();
+    types.add<ParticalCollisions>();
+    types.add<ConstantSplatter>();
     types.add<DynamicShaddow>();
     types.add<OnSpawnEnable>();
     types.add<RocketLaunch>();
