@@ -82,8 +82,8 @@ TEST(PressurePoint, OnceReachedTheJetSpraysHarderTheDeeperItIs) {
         float y, rate, speed;
     };
     // topY 0.02, bottomY -0.058, speedAtBottom 16
-    for (const Case& c : {Case{0.05f, 0.f, 0.f}, Case{0.02f, 8.f, 0.05f}, Case{-0.019f, 31.5f, 8.025f},
-                          Case{-0.058f, 55.f, 16.f}}) {
+    for (const Case& c :
+         {Case{0.05f, 0.f, 0.f}, Case{0.02f, 8.f, 0.05f}, Case{-0.019f, 31.5f, 8.025f}, Case{-0.058f, 55.f, 16.f}}) {
         JetRig r(c.y);
         r.pp->CheckP = true;
         r.t.frames(1, test::EffectsWorld::kFrame);
@@ -136,7 +136,7 @@ TEST(PressurePoint, BelowItsBottomItFadesOverOneAndAHalfSecondsAndGoesTenSeconds
     r.t.frames(1, test::EffectsWorld::kFrame);
     EXPECT_TRUE(r.pp->destroyScheduled);
     EXPECT_FLOAT_EQ(r.pp->stopStartRate, rate);
-    r.t.seconds(0.73); // 0.75 s into the fade
+    r.t.seconds(0.73);                                   // 0.75 s into the fade
     EXPECT_NEAR(r.jet->emissionRate, rate * 0.5f, 0.6f); // one frame moves it by about 0.6
     EXPECT_TRUE(r.jet->isEmitting());
     r.t.seconds(0.76);
