@@ -27,12 +27,11 @@ Sequence OceanImpactSink::DragSequence() {
     Rigidbody* body = rb.get();
     const float start = body ? body->drag : 0.f;
     const float target = originalDrag * 3.f;
-    float t = 0.f;
-    do {
+    // The first step comes in the same frame as the wait's end; each later one a frame after.
+    for (float t = 0.f; t < 2.f;) {
         t += time().deltaTime();
         if (Rigidbody* b = rb.get()) b->drag = start + (target - start) * clamp01(t * 0.5f);
-        if (t >= 2.f) break;
-        co_await NextFrame{};
-    } while (t < 2.f);
+        if (t < 2.f) co_await NextFrame{};
+    }
     if (Rigidbody* b = rb.get()) b->drag = target;
 }
