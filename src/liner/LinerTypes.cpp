@@ -15,6 +15,7 @@
 #include "liner/MineHit.h"
 #include "liner/MovementControl.h"
 #include "liner/PowerControl.h"
+#include "liner/PressurePoint.h"
 #include "liner/SINKcontrol.h"
 #include "liner/SINKfast.h"
 #include "liner/SINKfast1.h"
@@ -41,6 +42,7 @@ void registerLinerTypes(plat::TypeRegistry& types) {
     types.add<AvoidanceBehavior>();
     types.add<TouchSpriteRotationController>();
     types.add<WaterPump>();
+    types.add<PressurePoint>();
     types.add<SinkSpeed>();
     types.add<Fanrotate>();
     types.add<SinkSpeed2>();

@@ -41,6 +41,7 @@ void ParticleSystem::describe(ClassBuilder<ParticleSystem>& c) {
         .property("startColor", &P::colorConstant, &P::setColorConstant)
         .property("startColorRange", &P::colorRange, &P::setColorRange)
         .field("gravityModifier", &P::gravityModifier)
+        .field("scaleWithTransform", &P::scaleWithTransform)
         .field("material", &P::material)
         .field("emissionEnabled", &P::emissionEnabled)
         .field("emissionRate", &P::emissionRate)
@@ -140,8 +141,15 @@ Vec3 ParticleSystem::worldPosition(const Particle& p) const {
     return transform().position() + transform().rotation() * p.position;
 }
 
+float ParticleSystem::simulationScale() const {
+    if (!scaleWithTransform) return 1.f;
+    const float k = transform().lossyScale().x;
+    return std::isfinite(k) ? std::abs(k) : 1.f;
+}
+
 void ParticleSystem::spawn(int count) {
     Random& random = world().random();
+    const float scale = simulationScale();
     const bool worldSpace = simulationSpace == ParticleSpace::World;
     const Vec3 origin = transform().position();
     const Quat rotation = transform().rotation();
@@ -166,9 +174,10 @@ void ParticleSystem::spawn(int count) {
             }
         }
         Particle p;
-        float speed = startSpeed.pick(random);
+        offset *= scale;
+        float speed = startSpeed.pick(random) * scale;
         p.lifetime = std::max(0.f, startLifetime.pick(random));
-        p.size = std::max(0.f, startSize.pick(random));
+        p.size = std::max(0.f, startSize.pick(random) * scale);
         p.color = startColor.pick(random);
         if (worldSpace) {
             p.position = origin + rotation * offset;
@@ -197,7 +206,7 @@ void ParticleSystem::simulate(float dt) {
     auto fromWorldDir = [&](Vec3 d) { return worldSpace ? d : toLocal * d; };
 
     Physics& physics = world().physics();
-    const Vec3 gravity = fromWorldDir(physics.gravity() * gravityModifier);
+    const Vec3 gravity = fromWorldDir(physics.gravity() * (gravityModifier * simulationScale()));
     const bool collide = collisionEnabled;
     const bool triggers = triggerEnabled && triggerEnter != TriggerAction::Ignore &&
                           std::any_of(triggerColliders.begin(), triggerColliders.end(),

@@ -93,6 +93,9 @@ public:
     MinMaxColor startColor;
     /// Multiple of the physics world's gravity.
     float gravityModifier = 0.f;
+    /// Scales the whole simulation by the object's world scale (its x): start speeds, sizes, the emitter's
+    /// radius and gravity, so that an effect authored at one size can be shrunk with its transform.
+    bool scaleWithTransform = false;
 
     /// How the particles are drawn (camera-facing quads); none: soft round dots.
     std::shared_ptr<Material> material;
@@ -189,6 +192,7 @@ private:
     void playSelf();
     void stopSelf(bool clear);
     void spawn(int count);
+    float simulationScale() const;
     void deliver();
     std::vector<ParticleSystem*> withDescendants(bool withChildren);
 

@@ -39,9 +39,10 @@ std::shared_ptr<Texture> Texture::cube(std::vector<std::shared_ptr<Texture>> fac
     return t;
 }
 
-std::shared_ptr<Texture> Texture::renderTarget(int width, int height) {
+std::shared_ptr<Texture> Texture::renderTarget(int width, int height, bool depthBuffer) {
     auto t = std::make_shared<Texture>();
     t->renderTarget_ = true;
+    t->depthBuffer_ = depthBuffer;
     t->wrap = TextureWrap::Clamp;
     t->resize(width, height);
     return t;

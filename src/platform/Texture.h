@@ -22,8 +22,9 @@ public:
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba);
     /// A small texture of one colour.
     static std::shared_ptr<Texture> solid(Color c, int width = 4, int height = 4);
-    /// A texture that cameras draw into (width and height at least 1).
-    static std::shared_ptr<Texture> renderTarget(int width, int height);
+    /// A texture that cameras or video players draw into (width and height at least 1); a target without a
+    /// depth buffer serves only flat content such as video frames.
+    static std::shared_ptr<Texture> renderTarget(int width, int height, bool depthBuffer = true);
     /// A cube map of six square faces in the order +x, -x, +y, -y, +z, -z (null faces show white).
     static std::shared_ptr<Texture> cube(std::vector<std::shared_ptr<Texture>> faces);
     /// Whether it is a cube map (reflection probes).
@@ -38,6 +39,8 @@ public:
     const std::string& file() const { return file_; }
     /// Whether cameras draw into it.
     bool isRenderTarget() const { return renderTarget_; }
+    /// Whether a render target has a depth buffer (false for other textures).
+    bool hasDepthBuffer() const { return renderTarget_ && depthBuffer_; }
     /// RGBA8 rows from the top; empty for files and render targets.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     /// Replaces the pixels (a file texture becomes a pixel texture); a mismatched size is refused.
@@ -58,6 +61,7 @@ private:
     std::vector<std::shared_ptr<Texture>> faces_;
     int width_ = 0, height_ = 0;
     bool renderTarget_ = false;
+    bool depthBuffer_ = false;
     std::uint64_t version_ = 1;
 };
 

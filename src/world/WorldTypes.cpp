@@ -12,13 +12,16 @@
 #include "world/ChangePos.h"
 #include "world/CheckDNight.h"
 #include "world/CheckDNightmat.h"
+#include "world/CheckHight.h"
 #include "world/CheckPlayerDistance.h"
 #include "world/CloudFade.h"
+#include "world/ConstantSplatter.h"
 #include "world/CustomGrab.h"
 #include "world/DayNight.h"
 #include "world/DestroyObjectTimer.h"
 #include "world/DestroyStuff.h"
 #include "world/DetachSmoke.h"
+#include "world/DragSpeed.h"
 #include "world/DynamicShaddow.h"
 #include "world/FADEout.h"
 #include "world/FadeSpriteIN.h"
@@ -29,14 +32,19 @@
 #include "world/HideMesh.h"
 #include "world/InertMarkers.h"
 #include "world/KeepPos.h"
+#include "world/LerpPos.h"
 #include "world/MovementController.h"
+#include "world/OceanChecker.h"
+#include "world/OceanImpactSink.h"
 #include "world/OnSpawnEnable.h"
 #include "world/ParentNull.h"
 #include "world/ParentOther.h"
 #include "world/ParitcalFall.h"
+#include "world/ParticalCollisions.h"
 #include "world/ParticalLookAt.h"
 #include "world/ParticalSpeedAdjust.h"
-#include "world/PlaneController.h"
+"world/PlaneController.h",
+    "world/ParticleCollisionSpawner.h"
 #include "world/PlayAnimation.h"
 #include "world/PlayConstantSound.h"
 #include "world/PlayRandomAnim.h"
@@ -56,15 +64,20 @@
 #include "world/ScrollTexture.h"
 #include "world/ShipFollow.h"
 #include "world/SimpleTurn.h"
-#include "world/SmokeFaceCAM.h"
+    "world/SmokeFaceCAM.h",
+    "world/SinkObj.h"
 #include "world/SplashActivator.h"
+#include "world/SplashDetect.h"
+#include "world/SplashSpawn.h"
+#include "world/SplashVideoInstance.h"
 #include "world/ThunderStorm.h"
 #include "world/TransformFollow.h"
 #include "world/VaperSpawn.h"
 #include "world/WarningBell.h"
 #include "world/flareAdjust.h"
 
-void registerWorldTypes(plat::TypeRegistry& types) {
+    void
+    registerWorldTypes(plat::TypeRegistry& types) {
     types.add<ParticalLookAt>();
     types.add<AnimalMovementJobSystem>();
     types.add<BirdFly>();
@@ -85,6 +98,18 @@ void registerWorldTypes(plat::TypeRegistry& types) {
     types.add<ChangeMaterial>();
     types.add<FADEout>();
     types.add<SplashActivator>();
+    types.add<SplashSpawn>();
+    types.add<SplashDetect>();
+    types.add<SplashVideoInstance>();
+    types.add<OceanImpactSink>();
+    types.add<OceanChecker>();
+    types.add<SinkObj>();
+    types.add<LerpPos>();
+    types.add<CheckHight>();
+    types.add<DragSpeed>();
+    types.add<ParticleCollisionSpawner>();
+    types.add<ParticalCollisions>();
+    types.add<ConstantSplatter>();
     types.add<DynamicShaddow>();
     types.add<OnSpawnEnable>();
     types.add<RocketLaunch>();

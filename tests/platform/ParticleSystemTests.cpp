@@ -199,6 +199,24 @@ TEST_F(ParticleSystemTest, GravityModifierAndVelocityLimitDrag) {
     EXPECT_NEAR(ps.particles()[0].velocity.z, 10.f * std::pow(1.f / 1.4f, 10.f), 1e-3);
 }
 
+TEST_F(ParticleSystemTest, ASystemThatScalesWithItsTransformShrinksSpeedSizeAndGravity) {
+    for (bool scaled : {false, true}) {
+        ParticleSystem& ps = system();
+        ps.simulationSpace = plat::ParticleSpace::World;
+        ps.transform().setLocalScale(Vec3(0.01f));
+        ps.scaleWithTransform = scaled;
+        ps.startSpeed = 20.f;
+        ps.startSize = 1.5f;
+        ps.gravityModifier = 6.f;
+        ps.emit(1);
+        const float k = scaled ? 0.01f : 1.f;
+        EXPECT_NEAR(ps.particles()[0].velocity.z, 20.f * k, 1e-5);
+        EXPECT_NEAR(ps.particles()[0].size, 1.5f * k, 1e-6);
+        ps.simulate(1.f);
+        EXPECT_NEAR(ps.particles()[0].velocity.y, -6.f * 9.81f * k, 1e-3);
+    }
+}
+
 TEST_F(ParticleSystemTest, LocalSpaceParticlesMoveWithTheEmitter) {
     ParticleSystem& ps = system();
     ps.startSpeed = 0.f;
