@@ -43,8 +43,8 @@
 #include "world/ParticalCollisions.h"
 #include "world/ParticalLookAt.h"
 #include "world/ParticalSpeedAdjust.h"
-"world/PlaneController.h",
-    "world/ParticleCollisionSpawner.h"
+#include "world/ParticleCollisionSpawner.h"
+#include "world/PlaneController.h"
 #include "world/PlayAnimation.h"
 #include "world/PlayConstantSound.h"
 #include "world/PlayRandomAnim.h"
@@ -64,8 +64,8 @@
 #include "world/ScrollTexture.h"
 #include "world/ShipFollow.h"
 #include "world/SimpleTurn.h"
-    "world/SmokeFaceCAM.h",
-    "world/SinkObj.h"
+#include "world/SinkObj.h"
+#include "world/SmokeFaceCAM.h"
 #include "world/SplashActivator.h"
 #include "world/SplashDetect.h"
 #include "world/SplashSpawn.h"
