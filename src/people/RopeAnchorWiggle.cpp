@@ -80,10 +80,10 @@ Sequence RopeAnchorWiggle::flight() {
         const Vec3 d = distance(p0, p1) <= 1e-5f ? Vec3(0.f) : normalizedOrZero(p1 - p0);
         const Vec3 side = glm::cross(d, kUp);
         const Vec3 w = magnitude(side) <= 1e-5f ? Vec3(0.f) : side / magnitude(side);
-        float t = 0.f;
+        // A flight of no length lands at once.
+        float t = moveDuration > 0.f ? 0.f : 1.f;
         while (t < 1.f) {
-            // A flight of no length lands at once.
-            t = moveDuration > 0.f ? t + time().deltaTime() / moveDuration : 1.f;
+            t += time().deltaTime() / moveDuration;
             const float c = clamp01(t);
             const float wave = std::sin(static_cast<float>(time().time()) * maxWiggleFrequency * (1.f - c));
             mover = movingAnchor.get();
