@@ -64,6 +64,8 @@ void HitWater::knockOver(GameObject& other) {
     Transform* armature = link->MAINmanArmature.get();
     GameObject* original = Ragdoll.get();
     if (!man || !armature || !original) return;
+    // A ragdoll set to copy its own figure would copy itself mid-fall, sea contact and all.
+    if (original == MainOBJ.get()) return;
     playRandom(PeopleHits, 0.07f, 0.1f);
     GameObject* copy = instantiate(*original, armature->position(), man->rotation(), Hullback.get());
     if (copy) {
