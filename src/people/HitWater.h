@@ -19,20 +19,20 @@ public:
     static constexpr const char* kTypeName = "HitWater";
     using ClipList = std::vector<std::shared_ptr<plat::AudioClip>>;
 
-    plat::Ref<plat::GameObject> MainOBJ;          ///< the whole falling figure
-    plat::Ref<plat::Rigidbody> rb1;               ///< not read
-    plat::Ref<plat::Rigidbody> rb2;               ///< not read
-    plat::Ref<plat::Collider> Col1;               ///< switched off at the sea
-    plat::Ref<plat::Collider> Col2;               ///< switched off at the sea (optional)
-    plat::Ref<plat::GameObject> hitWaterEffect;   ///< the splash template
-    plat::Ref<plat::GameObject> SurvivorSwimmer;  ///< the swimmer template a sea contact sometimes leaves
-    bool Once = true;                             ///< first "HIP" contact
-    bool Once2 = true;                            ///< first "Bong" contact
-    bool Once3 = true;                            ///< first "Iron" contact
-    bool Once4 = true;                            ///< first "MAN" contact (a knock-over)
-    plat::Ref<plat::Animator> Anim;               ///< switched off at the splash (optional)
-    plat::Ref<plat::GameObject> Ragdoll;          ///< the ragdoll template a knocked-over walker becomes
-    plat::Ref<plat::Transform> Hullback;          ///< "HullNorvess.Back", where knocked-over ragdolls ride
+    plat::Ref<plat::GameObject> MainOBJ;         ///< the whole falling figure
+    plat::Ref<plat::Rigidbody> rb1;              ///< not read
+    plat::Ref<plat::Rigidbody> rb2;              ///< not read
+    plat::Ref<plat::Collider> Col1;              ///< switched off at the sea
+    plat::Ref<plat::Collider> Col2;              ///< switched off at the sea (optional)
+    plat::Ref<plat::GameObject> hitWaterEffect;  ///< the splash template
+    plat::Ref<plat::GameObject> SurvivorSwimmer; ///< the swimmer template a sea contact sometimes leaves
+    bool Once = true;                            ///< first "HIP" contact
+    bool Once2 = true;                           ///< first "Bong" contact
+    bool Once3 = true;                           ///< first "Iron" contact
+    bool Once4 = true;                           ///< first "MAN" contact (a knock-over)
+    plat::Ref<plat::Animator> Anim;              ///< switched off at the splash (optional)
+    plat::Ref<plat::GameObject> Ragdoll;         ///< the ragdoll template a knocked-over walker becomes
+    plat::Ref<plat::Transform> Hullback;         ///< "HullNorvess.Back", where knocked-over ragdolls ride
     ClipList BongsHits;
     ClipList IronHits;
     ClipList PeopleHits;

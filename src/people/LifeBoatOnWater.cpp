@@ -64,8 +64,8 @@ void LifeBoatOnWater::LBoatpassengers() {
             auto* smr = figure->getComponentInChildren<SkinnedMeshRenderer>();
             targetRenderer = smr;
             if (smr && !skinMeshes.empty()) {
-                std::shared_ptr<Mesh> mesh = skinMeshes[static_cast<std::size_t>(
-                    random().range(0, static_cast<int>(skinMeshes.size())))];
+                std::shared_ptr<Mesh> mesh =
+                    skinMeshes[static_cast<std::size_t>(random().range(0, static_cast<int>(skinMeshes.size())))];
                 const std::string own = smr->gameObject().name() + "L";
                 for (const auto& m : skinMeshes)
                     if (m && m->name == own) {

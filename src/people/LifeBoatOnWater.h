@@ -18,28 +18,28 @@ class LifeBoatOnWater : public plat::Component {
 public:
     static constexpr const char* kTypeName = "LifeBoatOnWater";
 
-    float maxSpeed = 0.3f;          ///< the speed the eased speed approaches (set to 0.3 at set-up)
-    float accelerationTime = 4.f;   ///< time constant of the speed easing, seconds
-    float turnSpeed = 2.f;          ///< rate of the turn easing, per second (set to 0.1 at set-up)
-    bool startSpeedBoost = false;   ///< start with the full boost
-    float boostMultiplier = 2.f;    ///< speed factor at the start of a boost
-    float boostSlowdownTime = 6.f;  ///< seconds over which the boost falls to 1
+    float maxSpeed = 0.3f;                      ///< the speed the eased speed approaches (set to 0.3 at set-up)
+    float accelerationTime = 4.f;               ///< time constant of the speed easing, seconds
+    float turnSpeed = 2.f;                      ///< rate of the turn easing, per second (set to 0.1 at set-up)
+    bool startSpeedBoost = false;               ///< start with the full boost
+    float boostMultiplier = 2.f;                ///< speed factor at the start of a boost
+    float boostSlowdownTime = 6.f;              ///< seconds over which the boost falls to 1
     plat::Vec3 modelForwardAxis{1.f, 0.f, 0.f}; ///< the model's own axis that points where it travels
-    bool reverseForward = false;    ///< travel and face along the opposite axis
-    float offsetRadius = 1.5f;      ///< half-width of the wandering offset around the target, world units
-    float offsetChangeTime = 2.f;   ///< seconds to the next offset change (drawn at set-up)
-    float offsetSmooth = 1.5f;      ///< easing rate of the offset, per second
-    int RTag = 0;                   ///< a swimmer's draw of its target tag (0 keeps GOTOTAG)
-    std::string GOTOTAG;            ///< tag of the target markers
-    float speedMultiplier = 0.01f;  ///< scales the speed into scene units (drawn at set-up)
-    bool HalfSpeed = false;         ///< a slower boat
+    bool reverseForward = false;                ///< travel and face along the opposite axis
+    float offsetRadius = 1.5f;                  ///< half-width of the wandering offset around the target, world units
+    float offsetChangeTime = 2.f;               ///< seconds to the next offset change (drawn at set-up)
+    float offsetSmooth = 1.5f;                  ///< easing rate of the offset, per second
+    int RTag = 0;                               ///< a swimmer's draw of its target tag (0 keeps GOTOTAG)
+    std::string GOTOTAG;                        ///< tag of the target markers
+    float speedMultiplier = 0.01f;              ///< scales the speed into scene units (drawn at set-up)
+    bool HalfSpeed = false;                     ///< a slower boat
     std::vector<plat::Ref<plat::GameObject>> Passengers; ///< the seated figures of a boat
     std::vector<std::shared_ptr<plat::Mesh>> skinMeshes; ///< body meshes for the seated figures
-    bool Swimmer = false;           ///< this is a swimmer, not a boat
-    bool lockToWaterHeight = false; ///< not read: the height easing always runs
-    float waterHeight = -0.0525f;   ///< the height it eases to
-    float heightLerpSpeed = 2.f;    ///< easing rate of the height, per second
-    float DisableTime = 0.f;        ///< seconds after set-up at which it stops (190 boat, 90 swimmer)
+    bool Swimmer = false;                                ///< this is a swimmer, not a boat
+    bool lockToWaterHeight = false;                      ///< not read: the height easing always runs
+    float waterHeight = -0.0525f;                        ///< the height it eases to
+    float heightLerpSpeed = 2.f;                         ///< easing rate of the height, per second
+    float DisableTime = 0.f; ///< seconds after set-up at which it stops (190 boat, 90 swimmer)
     plat::Ref<plat::SkinnedMeshRenderer> targetRenderer; ///< the passenger renderer being dressed
 
     NV_FIELDS(maxSpeed, accelerationTime, turnSpeed, startSpeedBoost, boostMultiplier, boostSlowdownTime,

@@ -17,11 +17,11 @@ public:
     plat::Ref<plat::GameObject> DeckChairTemplate; ///< the loose chair that replaces a deck chair
     float minDelay = 2.f;                          ///< bounds of the wait after each swap, game seconds
     float maxDelay = 4.f;
-    ObjectList mansInTrigger;                      ///< gathered person colliders
-    ObjectList Deckchairs;                         ///< gathered deck chairs
-    bool CheckMan = false;                         ///< gather people ("MAN"), else deck chairs ("Dchair")
-    bool BackOfShip = false;                       ///< attach what it makes to Hullback, else HullFront
-    bool Once = true;                              ///< the first gathered contact starts the half second
+    ObjectList mansInTrigger; ///< gathered person colliders
+    ObjectList Deckchairs;    ///< gathered deck chairs
+    bool CheckMan = false;    ///< gather people ("MAN"), else deck chairs ("Dchair")
+    bool BackOfShip = false;  ///< attach what it makes to Hullback, else HullFront
+    bool Once = true;         ///< the first gathered contact starts the half second
 
     NV_FIELDS(Hullback, HullFront, ragdollTemplate, DeckChairTemplate, minDelay, maxDelay, mansInTrigger, Deckchairs,
               CheckMan, BackOfShip, Once)

@@ -11,13 +11,13 @@ public:
     static constexpr const char* kTypeName = "RagdollStarter";
     using ObjectList = std::vector<plat::Ref<plat::GameObject>>;
 
-    bool Once = true;                            ///< the sea fires it once
-    plat::Ref<plat::GameObject> ragdolltrigger;  ///< the ragdoll trigger it arms (optional)
-    float EnableMANcollidersDis = 0.f;           ///< radius, world units, within which people's boxes come on
-    ObjectList DestroyList;                      ///< hidden at the sea contact
-    ObjectList EnableList;                       ///< off until the sea contact
-    bool JustColliders = false;                  ///< EnableList switches only each entry's collider
-    bool DoDestroy = false;                      ///< keep the starter after it fired (else it goes 0.15 s later)
+    bool Once = true;                           ///< the sea fires it once
+    plat::Ref<plat::GameObject> ragdolltrigger; ///< the ragdoll trigger it arms (optional)
+    float EnableMANcollidersDis = 0.f;          ///< radius, world units, within which people's boxes come on
+    ObjectList DestroyList;                     ///< hidden at the sea contact
+    ObjectList EnableList;                      ///< off until the sea contact
+    bool JustColliders = false;                 ///< EnableList switches only each entry's collider
+    bool DoDestroy = false;                     ///< keep the starter after it fired (else it goes 0.15 s later)
 
     NV_FIELDS(Once, ragdolltrigger, EnableMANcollidersDis, DestroyList, EnableList, JustColliders, DoDestroy)
 

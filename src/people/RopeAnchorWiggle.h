@@ -27,17 +27,17 @@ public:
     bool MoveMinMax = false;                 ///< draw moveDuration from [moveDurationMin, moveDurationMAX]
     float moveDurationMin = 3.f;
     float moveDurationMAX = 3.f;
-    float maxWiggleAmplitude = 0.3f;  ///< largest sideways offset of the flying end, world units
-    float maxWiggleFrequency = 12.f;  ///< wiggle rate at the start of the flight, radians per second
+    float maxWiggleAmplitude = 0.3f; ///< largest sideways offset of the flying end, world units
+    float maxWiggleFrequency = 12.f; ///< wiggle rate at the start of the flight, radians per second
     plat::Curve wiggleCurve = plat::Curve::easeInOut(0.f, 0.f, 0.5f, 1.f); ///< wiggle envelope over the flight
-    float SnapDelay = 0.f;            ///< upper bound of the random wait before the flight, seconds (0: 3)
-    plat::Ref<plat::Renderable> ropeRenderer;  ///< the renderer of `rope`
-    std::shared_ptr<plat::Material> ropeMat;   ///< the line's own material copy, faded out during the flight
-    bool NoDes = false;                        ///< keep the rope 55 s after the flight instead of 0.1 s
-    bool DesOneSide = false;                   ///< also remove the moving anchor's object after the flight
+    float SnapDelay = 0.f;                       ///< upper bound of the random wait before the flight, seconds (0: 3)
+    plat::Ref<plat::Renderable> ropeRenderer;    ///< the renderer of `rope`
+    std::shared_ptr<plat::Material> ropeMat;     ///< the line's own material copy, faded out during the flight
+    bool NoDes = false;                          ///< keep the rope 55 s after the flight instead of 0.1 s
+    bool DesOneSide = false;                     ///< also remove the moving anchor's object after the flight
     plat::Ref<plat::GameObject> RopeWaterEffect; ///< splash made where the cable meets the sea
-    bool Once = true;                          ///< the cable snaps once
-    bool NoBreak = false;                      ///< the cable holds 1 to 3 whole seconds longer
+    bool Once = true;                            ///< the cable snaps once
+    bool NoBreak = false;                        ///< the cable holds 1 to 3 whole seconds longer
     ClipList TenstionSounds;
     ClipList SNAP;
     ClipList SNAPwire;
@@ -46,8 +46,8 @@ public:
     static constexpr const char* kBaseColor = "_BaseColor";
 
     NV_FIELDS(movingAnchor, targetAnchor, rope, moveDuration, MoveMinMax, moveDurationMin, moveDurationMAX,
-              maxWiggleAmplitude, maxWiggleFrequency, wiggleCurve, SnapDelay, ropeRenderer, ropeMat, NoDes,
-              DesOneSide, RopeWaterEffect, Once, NoBreak, TenstionSounds, SNAP, SNAPwire)
+              maxWiggleAmplitude, maxWiggleFrequency, wiggleCurve, SnapDelay, ropeRenderer, ropeMat, NoDes, DesOneSide,
+              RopeWaterEffect, Once, NoBreak, TenstionSounds, SNAP, SNAPwire)
     NV_OPS(OceanWiggleMove, StartWiggleMove, RopeSplash)
 
     /// The sea reached the cable's marker: the rope comes free, creaks, and snaps 12 to 14 whole s later.

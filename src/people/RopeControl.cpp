@@ -45,7 +45,8 @@ void RopeControl::onFrame() {
 
 void RopeControl::travel(Transform& from, const Transform& to, float d) {
     // With no run to speak of there is no sway (the envelope would divide by zero).
-    const float envelope = totalDistance_ > 0.f ? std::sin((1.f - d / totalDistance_) * std::numbers::pi_v<float>) : 0.f;
+    const float envelope =
+        totalDistance_ > 0.f ? std::sin((1.f - d / totalDistance_) * std::numbers::pi_v<float>) : 0.f;
     const Vec3 toward = normalizedOrZero(to.position() - from.position());
     const Vec3 cross = glm::cross(toward, kUp);
     const Vec3 side = magnitude(cross) <= 1e-5f ? Vec3(0.f) : cross / magnitude(cross);

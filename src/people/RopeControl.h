@@ -12,15 +12,15 @@ class RopeControl : public plat::Component {
 public:
     static constexpr const char* kTypeName = "RopeControl";
 
-    plat::Ref<plat::Transform> objectA;          ///< one rope end
-    plat::Ref<plat::Transform> objectB;          ///< the other rope end
-    plat::Ref<plat::LineRenderer> lineRenderer;  ///< the line it fades (its own when unset)
-    bool moveAtoB = true;                        ///< objectA runs to objectB, else the reverse
-    float moveSpeed = 2.f;                       ///< world units per second
-    float stopDistance = 0.1f;                   ///< world units; the run ends this close (scaled at set-up)
-    float maxWiggleAmplitude = 0.5f;             ///< sideways sway per frame at the middle of the run
-    float wiggleFrequency = 1.5f;                ///< radians per second
-    float fadeTime = 1.5f;                       ///< game seconds
+    plat::Ref<plat::Transform> objectA;         ///< one rope end
+    plat::Ref<plat::Transform> objectB;         ///< the other rope end
+    plat::Ref<plat::LineRenderer> lineRenderer; ///< the line it fades (its own when unset)
+    bool moveAtoB = true;                       ///< objectA runs to objectB, else the reverse
+    float moveSpeed = 2.f;                      ///< world units per second
+    float stopDistance = 0.1f;                  ///< world units; the run ends this close (scaled at set-up)
+    float maxWiggleAmplitude = 0.5f;            ///< sideways sway per frame at the middle of the run
+    float wiggleFrequency = 1.5f;               ///< radians per second
+    float fadeTime = 1.5f;                      ///< game seconds
 
     NV_FIELDS(objectA, objectB, lineRenderer, moveAtoB, moveSpeed, stopDistance, maxWiggleAmplitude, wiggleFrequency,
               fadeTime)

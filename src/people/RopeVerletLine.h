@@ -14,16 +14,16 @@ class RopeVerletLine : public plat::Component {
 public:
     static constexpr const char* kTypeName = "RopeVerletLine";
 
-    plat::Ref<plat::Transform> start; ///< the first point is pinned here (free end when unset)
-    plat::Ref<plat::Transform> end;   ///< the last point is pinned here (free end when unset)
-    int points = 5;                   ///< number of points (at least 2)
-    float totalLength = 4.f;          ///< rest length of the whole rope, world units
-    int constraintIterations = 20;    ///< length passes per physics step
-    plat::Vec3 gravity{0.f, -9.81f, 0.f}; ///< acceleration of the free points, world units per s²
-    float damping = 0.01f;                ///< share of the verlet velocity lost per step
-    plat::Ref<plat::LineRenderer> line;   ///< what it draws through
-    float lineWidth = 0.05f;              ///< start and end width of the line, world units
-    bool simulateRope = true;             ///< the simulation runs while set
+    plat::Ref<plat::Transform> start;           ///< the first point is pinned here (free end when unset)
+    plat::Ref<plat::Transform> end;             ///< the last point is pinned here (free end when unset)
+    int points = 5;                             ///< number of points (at least 2)
+    float totalLength = 4.f;                    ///< rest length of the whole rope, world units
+    int constraintIterations = 20;              ///< length passes per physics step
+    plat::Vec3 gravity{0.f, -9.81f, 0.f};       ///< acceleration of the free points, world units per s²
+    float damping = 0.01f;                      ///< share of the verlet velocity lost per step
+    plat::Ref<plat::LineRenderer> line;         ///< what it draws through
+    float lineWidth = 0.05f;                    ///< start and end width of the line, world units
+    bool simulateRope = true;                   ///< the simulation runs while set
     plat::Ref<plat::Transform> followTransform; ///< its own transform: the space the rope freezes into
 
     NV_FIELDS(start, end, points, totalLength, constraintIterations, gravity, damping, line, lineWidth, simulateRope,

@@ -14,7 +14,7 @@ void Swimmer::onStart() {
     if (level == 0) {
         drown();
     } else if (level == 1) {
-        if (random().range(1, 3) == 2) drown(); // one in two; otherwise the default pose stays
+        if (random().range(1, 3) == 2) drown();                 // one in two; otherwise the default pose stays
     } else if (SomeTimesDestroy && random().range(1, 5) == 2) { // one in four
         drown();
     } else {

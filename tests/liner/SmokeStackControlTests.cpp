@@ -128,8 +128,8 @@ TEST(SmokeStackControl, DrawsStayInsideTheirIntervalsWithTheWorldsSeed) {
     f.stack->StartDestroyNow();
     f.run(1.0);
     EXPECT_FALSE(f.isCollapsed());
-    EXPECT_TRUE(f.cables[0]->Once); // not yet
-    f.run(1.25); // past 1.8 and 2.2 s
+    EXPECT_TRUE(f.cables[0]->Once);  // not yet
+    f.run(1.25);                     // past 1.8 and 2.2 s
     EXPECT_FALSE(f.cables[0]->Once); // snapped
     EXPECT_TRUE(f.isCollapsed());
     EXPECT_TRUE(f.cables[0]->SnapDelay == 1.f || f.cables[0]->SnapDelay == 2.f);

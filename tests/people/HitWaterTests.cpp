@@ -123,9 +123,7 @@ TEST(HitWater, ABodyFallsOffATiltedDeckSplashesOnceAndLeavesOneSwimmer) {
     EXPECT_EQ(f.count("Splash"), 1); // the head and the legs met the sea too, but only the first contact counts
     EXPECT_EQ(f.count("Swim"), 1);
     for (GameObject* o : f.t.world->sceneObjects()) {
-        if (o->name() == "Splash") {
-            EXPECT_FLOAT_EQ(o->transform().position().y, -0.054f);
-        }
+        if (o->name() == "Splash") { EXPECT_FLOAT_EQ(o->transform().position().y, -0.054f); }
         if (o->name() == "Swim") {
             EXPECT_FLOAT_EQ(o->transform().position().y, -0.11f);
             EXPECT_NEAR(o->transform().position().x, under.x, 0.05f);
@@ -228,7 +226,7 @@ TEST(HitWater, MissingTemplatesMakeNoSplashNoSwimmerAndNoRagdoll) {
     GameObject* armature = &f.find("Walker")->transform().find("Armature")->gameObject();
     armature->getComponent<MANcontrol>()->MainMAN = f.find("Walker")->transform();
     f.hit("MAN", armature);
-    EXPECT_TRUE(f.body().Once4); // no ragdoll to make: the walker stays and the flag with it
+    EXPECT_TRUE(f.body().Once4);          // no ragdoll to make: the walker stays and the flag with it
     f.body().Ragdoll = f.find("Falling"); // its own figure: copying it mid-fall is refused
     f.hit("MAN", armature);
     EXPECT_TRUE(f.body().Once4);

@@ -20,7 +20,9 @@ namespace {
 constexpr double kFrame = 0.02;
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool finite(plat::Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool finite(plat::Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 struct Sea {
     test::GameWorld t;
@@ -147,7 +149,7 @@ TEST(LifeBoatOnWater, TheBoostFallsLinearlyToOne) {
     boat.GOTOTAG = "TAG";
     boat.startSpeedBoost = true;
     s.launch(boat);
-    s.run(3.0 - 0.02); // the first step came with the launch frame
+    s.run(3.0 - 0.02);                             // the first step came with the launch frame
     EXPECT_NEAR(boat.currentBoost(), 1.5f, 0.01f); // half of the 6 s gone: half of the extra 1 left
     s.run(3.1);
     EXPECT_FLOAT_EQ(boat.currentBoost(), 1.f);

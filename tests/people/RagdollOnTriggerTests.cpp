@@ -52,7 +52,8 @@ struct Deck : WalkerScene {
         : WalkerScene(deck(walkers, fields, lowY), kTemplates, 2, nullptr, kAssets) {
         frames(2);
         // These walkers stand still: their links get their roots by hand.
-        for (int i = 0; i < walkers; ++i) collider(i)->getComponent<MANcontrol>()->MainMAN = find("W" + std::to_string(i))->transform();
+        for (int i = 0; i < walkers; ++i)
+            collider(i)->getComponent<MANcontrol>()->MainMAN = find("W" + std::to_string(i))->transform();
     }
     /// From now on the random source replays `draws`.
     void script(std::vector<double> draws) {
@@ -83,13 +84,12 @@ struct Deck : WalkerScene {
 TEST(RagdollOnTrigger, GathersForHalfASecondThenSwapsInRandomBatchesWithWaits) {
     Deck d(3, R"("ragdollTemplate": {"template": "Rag"}, "CheckMan": true)");
     EXPECT_FALSE(d.find("Deck trigger")->getComponent<plat::MeshRenderer>()->enabled());
-    d.script({
-        5, 1, 0, 3,     // W0: not converted; batch of 1; index 0; wait 3 s
-        2,              // W1: converted (a draw of 2 in 1 to 9)
-        5,              // W1 again: added once only, not converted this time
-        5,              // W2
-        1.0,            // the end-of-batch wait 1 s
-        2, 0, 2.5, 0, 3, 0.5});
+    d.script({5, 1, 0, 3, // W0: not converted; batch of 1; index 0; wait 3 s
+              2,          // W1: converted (a draw of 2 in 1 to 9)
+              5,          // W1 again: added once only, not converted this time
+              5,          // W2
+              1.0,        // the end-of-batch wait 1 s
+              2, 0, 2.5, 0, 3, 0.5});
     d.touch(d.collider(0));
     EXPECT_TRUE(d.trigger().processing());
     EXPECT_EQ(d.count("Rag"), 1); // the first swap runs at once
@@ -140,8 +140,8 @@ TEST(RagdollOnTrigger, ACollectedPersonUnderWaterLosesOnlyItsColliderAndNoWaitFo
     d.script({5, 1, 0, 1.0}); // no conversion, a batch of 1, index 0, the end-of-batch wait 1 s
     d.touch(d.collider(0));
     d.frames(1);
-    EXPECT_EQ(d.collider(0), nullptr);    // the person collider went
-    EXPECT_NE(d.find("W0"), nullptr);     // its walker stays
+    EXPECT_EQ(d.collider(0), nullptr); // the person collider went
+    EXPECT_NE(d.find("W0"), nullptr);  // its walker stays
     EXPECT_EQ(d.count("Rag"), 0);
     d.seconds(0.95);
     EXPECT_TRUE(d.trigger().processing()); // only the end-of-batch wait (1 s) remains
@@ -178,13 +178,13 @@ TEST(RagdollOnTrigger, WithoutARagdollTemplateTheWalkerStays) {
 TEST(RagdollOnTrigger, ChairsBecomeLooseChairsAndSunkenOnesGo) {
     Deck d(0, R"("DeckChairTemplate": {"template": "LooseChair"})");
     d.script({2, 0, 2.0, 1.0, 2, 2.0, 1.0}); // batch, index, wait; end wait; batch, index; end wait
-    GameObject* dry = d.t.world->instantiate(*d.t.world->findTemplate("Chair"), plat::Vec3(0.f, 0.1f, 0.f),
-                                             plat::identityQuat());
-    GameObject* wet = d.t.world->instantiate(*d.t.world->findTemplate("Chair"), plat::Vec3(0.f, -0.06f, 0.f),
-                                             plat::identityQuat());
+    GameObject* dry =
+        d.t.world->instantiate(*d.t.world->findTemplate("Chair"), plat::Vec3(0.f, 0.1f, 0.f), plat::identityQuat());
+    GameObject* wet =
+        d.t.world->instantiate(*d.t.world->findTemplate("Chair"), plat::Vec3(0.f, -0.06f, 0.f), plat::identityQuat());
     d.touch(dry);
     d.touch(wet);
-    d.touch(d.t.world->find("Door")); // not a chair
+    d.touch(d.t.world->find("Door"));             // not a chair
     ASSERT_EQ(d.trigger().Deckchairs.size(), 1u); // the first was taken at once
     d.seconds(2.1);
     d.seconds(1.1);

@@ -134,7 +134,7 @@ TEST(RopeAnchorWiggle, SnapsOnceAndFliesItsEndToWhereTheAnchorWas) {
     EXPECT_EQ(c.loose->transform().position(), Vec3(1.f, 0.1f, 0.f));
     EXPECT_FLOAT_EQ(c.ropeAlpha(), 0.f);
     c.run(0.12);
-    EXPECT_EQ(c.t.world->find("Cable"), nullptr); // the rope (with this marker) goes 0.1 s after the flight
+    EXPECT_EQ(c.t.world->find("Cable"), nullptr);     // the rope (with this marker) goes 0.1 s after the flight
     EXPECT_NE(c.t.world->find("Loose end"), nullptr); // the loose end stays without DesOneSide
 }
 
@@ -146,9 +146,7 @@ TEST(RopeAnchorWiggle, TheSplashComesAFifthOfASecondAfterTheWireAtTheAnchorOnThe
     c.run(0.08);
     ASSERT_EQ(c.splashes(), 1);
     for (GameObject* o : c.t.world->sceneObjects())
-        if (o->name() == "Splash" && o != c.splash) {
-            EXPECT_EQ(o->transform().position(), Vec3(1.f, -0.06f, 0.f));
-        }
+        if (o->name() == "Splash" && o != c.splash) { EXPECT_EQ(o->transform().position(), Vec3(1.f, -0.06f, 0.f)); }
 }
 
 TEST(RopeAnchorWiggle, TheWigglePushesTheEndSidewaysAcrossItsPath) {

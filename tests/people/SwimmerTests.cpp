@@ -14,7 +14,8 @@ const char* kAssets = R"([{"name": "Swimming", "type": "animator", "defaultState
     "states": [{"name": "Float"}, {"name": "Breast"}, {"name": "Crawl"}, {"name": "Tread"}, {"name": "Drown"}]}])";
 
 std::string swimmer(bool sometimes) {
-    return std::string(R"([{"name": "Swimmer", "components": [{"type": "Animator", "fields": {"controller": "Swimming"}},
+    return std::string(
+               R"([{"name": "Swimmer", "components": [{"type": "Animator", "fields": {"controller": "Swimming"}},
         {"type": "Swimmer", "fields": {"PlayClip1": "Breast", "PlayClip2": "Crawl", "PlayClip3": "Tread",
          "DrownClip1": "Drown", "SomeTimesDestroy": )") +
            (sometimes ? "true" : "false") + "}}]}]";
@@ -30,9 +31,9 @@ TEST(Swimmer, TheCrowdLevelAndOneDrawDecide) {
         const char* state; ///< what the animator plays
         bool drowns;
     } cases[] = {
-        {0, false, 2, "Drown", true},  {1, false, 2, "Drown", true},  {1, false, 1, "Float", false},
+        {0, false, 2, "Drown", true},   {1, false, 2, "Drown", true},  {1, false, 1, "Float", false},
         {2, false, 0, "Breast", false}, {2, false, 1, "Crawl", false}, {2, false, 2, "Tread", false},
-        {2, true, 2, "Drown", true},   {2, true, 3, "Tread", false}, // the second draw (3) picks the swim
+        {2, true, 2, "Drown", true},    {2, true, 3, "Tread", false}, // the second draw (3) picks the swim
     };
     for (const Case& c : cases) {
         test::WalkerScene s(swimmer(c.sometimes), "[]", c.level,
@@ -48,8 +49,9 @@ TEST(Swimmer, TheCrowdLevelAndOneDrawDecide) {
 }
 
 TEST(Swimmer, WithoutAnAnimatorOrAStateNothingPlays) {
-    test::WalkerScene s(R"([{"name": "Swimmer", "components": [{"type": "Swimmer", "fields": {"PlayClip1": "Breast"}}]}])",
-                        "[]", 2, std::make_unique<test::ScriptedRandom>(std::vector<double>{0}));
+    test::WalkerScene s(
+        R"([{"name": "Swimmer", "components": [{"type": "Swimmer", "fields": {"PlayClip1": "Breast"}}]}])", "[]", 2,
+        std::make_unique<test::ScriptedRandom>(std::vector<double>{0}));
     s.frames(1);
     EXPECT_EQ(s.find("Swimmer")->getComponent<Swimmer>()->ChosenClip, "Breast");
     test::WalkerScene empty(swimmer(false), "[]", 2, std::make_unique<test::ScriptedRandom>(std::vector<double>{0}),
