@@ -19,6 +19,7 @@ void RopeAnchorWiggle::onCreate() {
 
 void RopeAnchorWiggle::onStart() {
     if (SnapDelay == 0.f) SnapDelay = 3.f;
+    rope = nullptr; // always the line on this object or above
     findRope();
     moveDuration = MoveMinMax ? random().range(moveDurationMin, moveDurationMAX) : random().range(0.7f, 0.9f);
 }
