@@ -35,7 +35,10 @@ struct Funnel {
         collapsed = &w.createObject("Funnel collapsed");
         vent = &w.createObject("Vent smoke");
         smoke = &w.createObject("Smoke").addComponent<plat::ParticleSystem>();
-        first = &w.createObject("Cable 1").addComponent<RopeAnchorWiggle>();
+        // The cables are held inactive: their flights are the ropes' business, here only the snap call counts.
+        GameObject& cable1 = w.createObject("Cable 1");
+        cable1.setActive(false);
+        first = &cable1.addComponent<RopeAnchorWiggle>();
         holder = &w.createObject("Funnel holder");
         holder->setActive(false);
         stack = &holder->addComponent<SmokeStackControl>();
@@ -45,7 +48,9 @@ struct Funnel {
         stack->ps = smoke; // ps2 left empty
         stack->Cable1 = &first->gameObject();
         for (int i = 0; i < 2; ++i) {
-            auto* c = &w.createObject("Stay " + std::to_string(i)).addComponent<RopeAnchorWiggle>();
+            GameObject& stay = w.createObject("Stay " + std::to_string(i));
+            stay.setActive(false);
+            auto* c = &stay.addComponent<RopeAnchorWiggle>();
             cables.push_back(c);
             stack->Cables.emplace_back(&c->gameObject());
         }
@@ -79,10 +84,10 @@ TEST(SmokeStackControl, StandingFunnelOnlySnapsItsCablesAndRemovesItsHolder) {
     plat::Ref<SmokeStackControl> stack(f.stack);
     f.stack->StartDestroy();
     EXPECT_TRUE(f.t.log.contains("NoDestroyOnce is true, skipping destruction."));
-    EXPECT_EQ(f.first->wiggleStarts, 0);
+    EXPECT_TRUE(f.first->Once); // not yet
     f.run(5.1);
     EXPECT_FLOAT_EQ(f.smoke->emissionRate, 0.f);
-    EXPECT_EQ(f.cables[0]->wiggleStarts, 1);
+    EXPECT_FALSE(f.cables[0]->Once); // snapped
     EXPECT_FALSE(f.isCollapsed());
     f.run(2);
     EXPECT_TRUE(!stack || f.t.world->find("Funnel holder") == nullptr);
@@ -92,12 +97,12 @@ TEST(SmokeStackControl, StandingFunnelOnlySnapsItsCablesAndRemovesItsHolder) {
 TEST(SmokeStackControl, SlowCollapse) {
     Funnel f(false, {4.5, 11, 2}); // snap at 4.5 s, collapse at 11 s, cables' snap delay 2
     f.stack->StartDestroy();
-    EXPECT_EQ(f.first->wiggleStarts, 1);
+    EXPECT_FALSE(f.first->Once); // snapped
     f.run(4.4);
-    EXPECT_EQ(f.cables[0]->wiggleStarts, 0);
+    EXPECT_TRUE(f.cables[0]->Once); // not yet
     f.run(0.2);
-    EXPECT_EQ(f.cables[0]->wiggleStarts, 1);
-    EXPECT_EQ(f.cables[1]->wiggleStarts, 1);
+    EXPECT_FALSE(f.cables[0]->Once); // snapped
+    EXPECT_FALSE(f.cables[1]->Once); // snapped
     EXPECT_FLOAT_EQ(f.cables[0]->SnapDelay, 2.f);
     EXPECT_FALSE(f.isCollapsed());
     f.run(6.5);
@@ -108,9 +113,9 @@ TEST(SmokeStackControl, FastCollapseEvenWhenItWouldHaveStood) {
     Funnel f(true, {1, 1.2, 1.9, 1}); // stands; snap at 1.2 s, collapse at 1.9 s, snap delay 1
     ASSERT_TRUE(f.stack->NoDestroyOnce);
     f.stack->StartDestroyNow();
-    EXPECT_EQ(f.first->wiggleStarts, 1);
+    EXPECT_FALSE(f.first->Once); // snapped
     f.run(1.3);
-    EXPECT_EQ(f.cables[1]->wiggleStarts, 1);
+    EXPECT_FALSE(f.cables[1]->Once); // snapped
     EXPECT_FLOAT_EQ(f.cables[1]->SnapDelay, 1.f);
     EXPECT_FALSE(f.isCollapsed());
     f.run(0.7);
@@ -123,9 +128,9 @@ TEST(SmokeStackControl, DrawsStayInsideTheirIntervalsWithTheWorldsSeed) {
     f.stack->StartDestroyNow();
     f.run(1.0);
     EXPECT_FALSE(f.isCollapsed());
-    EXPECT_EQ(f.cables[0]->wiggleStarts, 0);
-    f.run(1.25); // past 1.8 and 2.2 s
-    EXPECT_EQ(f.cables[0]->wiggleStarts, 1);
+    EXPECT_TRUE(f.cables[0]->Once);  // not yet
+    f.run(1.25);                     // past 1.8 and 2.2 s
+    EXPECT_FALSE(f.cables[0]->Once); // snapped
     EXPECT_TRUE(f.isCollapsed());
     EXPECT_TRUE(f.cables[0]->SnapDelay == 1.f || f.cables[0]->SnapDelay == 2.f);
 }
