@@ -76,8 +76,7 @@
 #include "world/WarningBell.h"
 #include "world/flareAdjust.h"
 
-    void
-    registerWorldTypes(plat::TypeRegistry& types) {
+void registerWorldTypes(plat::TypeRegistry& types) {
     types.add<ParticalLookAt>();
     types.add<AnimalMovementJobSystem>();
     types.add<BirdFly>();
