@@ -281,6 +281,71 @@ for tname, pos, lane, xr in TRIGGERS:
                 "Soundlevel": 0.4, "AutoFindOrigin": True}}]})
 
 
+# ---- crowd agents ------------------------------------------------------------------------------------------
+
+# A simple figure that walks one fixed path out of a door and stands at its end. Its path lies under the
+# liner's people folder, so it rides with the deck.
+CROWD_FIGURE = {
+    "name": "CrowdFigure",
+    "components": [{"type": "CrowdAgent", "fields": {"speed": 0.009}}],
+    "children": [
+        {"name": "Body", "position": [0, 0.009, 0], "scale": [0.0055, 0.009, 0.0045], "components": [
+            {"type": "SkinnedMeshRenderer", "fields": {
+                "sharedMesh": "PersonCapsule", "materials": ["CoatBlack"], "castShadows": False}}]},
+        {"name": "Armature", "position": [0, 0.009, 0], "tag": "MAN", "layer": PEOPLE_LAYER, "components": [
+            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [0.006, 0.018, 0.006]}},
+            {"type": "MANcontrol"}]}]}
+
+
+def agent_path(name, points):
+    """A path object at the folder's origin with its points as children, in the liner root's frame."""
+    pid = name + ".path"
+    children = [{"name": "P%d" % (i + 1), "id": "%s.p%d" % (pid, i + 1), "position": r3(p)}
+                for i, p in enumerate(points)]
+    return pid, {"name": name, "id": pid, "children": children, "components": [
+        {"type": "AgentPath", "fields": {"waypoints": [c["id"] for c in children], "resolution": 60}}]}
+
+
+def agent(name, pid, start):
+    coat = rng.choice(COATS)
+    body = {"materials": [coat]}
+    if coat.startswith("Dress"):
+        body["sharedMesh"] = "PersonDress"
+    return {"template": "CrowdFigure", "name": name, "id": name, "position": r3(start),
+            "set": [{"type": "CrowdAgent", "fields": {"path": {"ref": pid}, "speed": round(rng.uniform(0.007, 0.011), 4)}},
+                    {"path": "Body", "type": "SkinnedMeshRenderer", "fields": body}]}
+
+
+def agent_crowd(group, door_names, lane, count, out_z=None):
+    """`count` agents, each from one of `door_names` out onto `lane` and a few legs along it."""
+    by_name = {n: p for n, p, _ in doors}
+    paths, members = [], []
+    for i in range(count):
+        door = by_name[door_names[i % len(door_names)]]
+        if out_z is not None:
+            step_out = [door[0] + rng.uniform(-0.01, 0.01), DECK, out_z * rng.uniform(0.92, 1.0)]
+        else:
+            step_out = [door[0] + (0.05 if door[0] > 0 else -0.05), DECK, door[2] + rng.uniform(-0.02, 0.02)]
+        points = [list(door), step_out] + stroll(lane, step_out, 3)
+        name = "%s.Agent.%02d" % (group, i + 1)
+        pid, path = agent_path(name + ".Path", points)
+        paths.append(path)
+        members.append(agent(name, pid, door))
+    return paths, members
+
+
+agent_paths = []
+agent_groups = []
+for group, names, lane, count, out_z, first in [
+        ("Port", ["Door.Port.%d" % (i + 1) for i in range(8)], "promenade.port", 12, -0.125, 6),
+        ("Starboard", ["Door.Starboard.%d" % (i + 1) for i in range(8)], "promenade.starboard", 12, 0.125, 8),
+        ("Fore", ["Door.Fore.1", "Door.Fore.2"], "fore", 8, None, 10),
+        ("Aft", ["Door.Aft.1", "Door.Aft.2"], "aft", 8, None, 12)]:
+    paths, members = agent_crowd(group, names, lane, count, out_z)
+    agent_paths += paths
+    agent_groups.append((group, members, first))
+
+
 def crowd(name, members, fields):
     return {"name": name, "components": [{"type": "CROWDcontrols", "fields": dict(
         fields, Passengers=[m["id"] for m in members])}], "children": members}
@@ -316,9 +381,11 @@ LINER_PEOPLE = {
     ] + strollers + standers + [
         crowd("CROWD.Promenade", crowd_promenade, {"FirstDelay": 2, "minDelay": 0.5, "maxDelay": 0.8}),
         crowd("CROWD.Decks", crowd_decks, {"FirstDelay": 4, "minDelay": 0.5, "maxDelay": 0.8, "Clone": True}),
-    ] + group_objects}
+    ] + group_objects + [{"name": "AGENT.PATHS", "children": agent_paths}] + [
+        crowd("CROWD.Agents." + group, members, {"FirstDelay": first, "minDelay": 0.4, "maxDelay": 0.9})
+        for group, members, first in agent_groups]}
 
-scene = {"assets": ASSETS, "templates": [PASSENGER, RAGDOLL, DOOR, LINER_PEOPLE]}
+scene = {"assets": ASSETS, "templates": [PASSENGER, RAGDOLL, DOOR, CROWD_FIGURE, LINER_PEOPLE]}
 
 
 def dump(obj, indent=0):
@@ -340,4 +407,5 @@ def dump(obj, indent=0):
 with open(OUT, "w") as f:
     f.write(dump(scene) + "\n")
 print("wrote", os.path.normpath(OUT), "with", len(strollers) + len(standers) + len(crowd_promenade) +
-      len(crowd_decks) + sum(len(g["children"]) for g in group_objects), "passengers")
+      len(crowd_decks) + sum(len(g["children"]) for g in group_objects), "passengers and",
+      sum(len(m) for _, m, _ in agent_groups), "crowd agents")

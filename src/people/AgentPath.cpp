@@ -38,12 +38,16 @@ void AgentPath::Build() {
         return;
     }
     const int n = std::max(2, resolution);
+    // Under a parent the samples are kept in its space, so that they go where it goes.
+    const Transform* parent = transform().parent();
+    const Mat4 toParent = parent ? parent->worldToLocal() : Mat4(1.f);
     positions.assign(static_cast<std::size_t>(n), Vec3(0.f));
     directions.assign(static_cast<std::size_t>(n), Vec3(0.f));
     cumulativeLength.assign(static_cast<std::size_t>(n), 0.f);
     for (int j = 0; j < n; ++j) {
         const auto i = static_cast<std::size_t>(j);
         positions[i] = GetSpline(static_cast<float>(j) / static_cast<float>(n - 1));
+        if (parent) positions[i] = Vec3(toParent * Vec4(positions[i], 1.f));
         if (j == 0) continue;
         const Vec3 step = positions[i] - positions[i - 1];
         const float g = magnitude(step);
@@ -65,16 +69,21 @@ std::size_t AgentPath::stepAt(float d) const {
 Vec3 AgentPath::GetPosition(float d) const {
     if (positions.empty()) return transform().position();
     const std::size_t i = stepAt(d);
-    if (i >= positions.size() || i + 1 >= positions.size()) return positions.back();
-    const float l0 = cumulativeLength[i];
-    const float l1 = cumulativeLength[i + 1];
-    const float f = l1 == l0 ? 0.f : clamp01((d - l0) / (l1 - l0));
-    return lerp(positions[i], positions[i + 1], f);
+    Vec3 p = positions.back();
+    if (i + 1 < positions.size()) {
+        const float l0 = cumulativeLength[i];
+        const float l1 = cumulativeLength[i + 1];
+        const float f = l1 == l0 ? 0.f : clamp01((d - l0) / (l1 - l0));
+        p = lerp(positions[i], positions[i + 1], f);
+    }
+    const Transform* parent = transform().parent();
+    return parent ? parent->transformPoint(p) : p;
 }
 
 Vec3 AgentPath::GetDirection(float d) const {
     if (directions.empty()) return Vec3(0.f);
     const std::size_t i = stepAt(d);
-    if (i + 1 >= directions.size()) return directions.back();
-    return directions[i + 1];
+    const Vec3 dir = i + 1 >= directions.size() ? directions.back() : directions[i + 1];
+    const Transform* parent = transform().parent();
+    return parent ? parent->transformDirection(dir) : dir;
 }

@@ -1,5 +1,6 @@
-// A fixed path in world space for simple crowd agents: a uniform Catmull-Rom curve through its points,
-// sampled once into positions, directions and walked lengths.
+// A fixed path for simple crowd agents: a uniform Catmull-Rom curve through its points, sampled once into
+// positions, directions and walked lengths. A path at the top level is fixed in the world; a path placed
+// under a moving object (a deck) keeps its samples in that object's space and so rides along with it.
 #pragma once
 
 #include "platform/Component.h"
@@ -12,9 +13,9 @@ public:
 
     std::vector<plat::Ref<plat::Transform>> waypoints;
     int resolution = 100;                ///< number of samples (at least 2 are taken)
-    std::vector<plat::Vec3> positions;   ///< world positions of the samples
-    std::vector<plat::Vec3> directions;  ///< unit direction arriving at each sample (zero at the first)
-    std::vector<float> cumulativeLength; ///< path length up to each sample, world units
+    std::vector<plat::Vec3> positions;   ///< the samples, in the path's parent's space (the world at the top level)
+    std::vector<plat::Vec3> directions;  ///< unit direction arriving at each sample (zero at the first), same space
+    std::vector<float> cumulativeLength; ///< path length up to each sample, in the parent's units (world units)
     float totalLength = 0.f;
 
     NV_FIELDS(waypoints, resolution, positions, directions, cumulativeLength, totalLength)
@@ -22,9 +23,9 @@ public:
     /// Samples the path from the points' current world positions (gone or unset points are skipped; with
     /// none left there are no samples).
     void Build();
-    /// The sampled position at a distance along the path (the last sample past the end).
+    /// The sampled world position at a distance along the path (the last sample past the end).
     plat::Vec3 GetPosition(float distance) const;
-    /// The direction of the sampled step at a distance along the path.
+    /// The world direction of the sampled step at a distance along the path.
     plat::Vec3 GetDirection(float distance) const;
     /// The curve at t in [0, 1] through the live points.
     plat::Vec3 GetSpline(float t) const;

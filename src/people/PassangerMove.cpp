@@ -350,9 +350,19 @@ void PassangerMove::handleRotation(Vec3 at, const LinerFrame& frame, float dt) {
 void PassangerMove::turnTo(Quat target, const LinerFrame& frame, float dt) {
     Transform& self = transform();
     const Quat current = frame.sharesFrame ? frame.rotation * self.localRotation() : self.rotation();
-    const Quat turned = route::yawOnly(slerp(current, target, dt * rotationLerpSpeed));
-    if (frame.sharesFrame) self.setLocalRotation(glm::inverse(frame.rotation) * turned);
-    else self.setRotation(turned);
+    const float f = dt * rotationLerpSpeed;
+    // A figure that has finished turning on a still liner asks the same turn every frame: the blend and the
+    // heading are pure functions of their inputs, so the last answer stands.
+    TurnMemo& m = turnMemo_;
+    if (!(m.valid && m.current == current && m.target == target && m.fraction == f)) {
+        m.current = current;
+        m.target = target;
+        m.fraction = f;
+        m.turned = route::yawOnly(slerp(current, target, f));
+        m.valid = true;
+    }
+    if (frame.sharesFrame) self.setLocalRotation(glm::inverse(frame.rotation) * m.turned);
+    else self.setRotation(m.turned);
 }
 
 void PassangerMove::HandleAnimation() {

@@ -196,4 +196,10 @@ private:
     bool cleanupDone_ = false;
     bool ragdollScheduled_ = false;
     bool setUp_ = false;
+    struct TurnMemo {
+        plat::Quat current{1.f, 0.f, 0.f, 0.f}, target{1.f, 0.f, 0.f, 0.f}, turned{1.f, 0.f, 0.f, 0.f};
+        float fraction = 0.f;
+        bool valid = false;
+    };
+    TurnMemo turnMemo_; // the last facing turn asked and its answer
 };

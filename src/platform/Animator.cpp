@@ -159,6 +159,7 @@ void Animator::readyParams() {
     if (rt_.paramsReady || !controller) return;
     rt_.paramsReady = true;
     for (auto& p : controller->parameters) rt_.params.try_emplace(p.name, p.defaultValue);
+    ++rt_.paramsVersion;
 }
 
 const AnimatorParameter* Animator::findParam(const std::string& name) const {
@@ -177,6 +178,7 @@ void Animator::setParam(const std::string& name, float v, AnimatorParameterType 
     if (const AnimatorParameter* p = findParam(name); p && p->type == AnimatorParameterType::Int && type != p->type)
         v = std::round(v);
     rt_.params[name] = v;
+    ++rt_.paramsVersion;
 }
 
 float Animator::param(const std::string& name) const {
@@ -197,10 +199,15 @@ float Animator::getFloat(const std::string& name) const { return param(name); }
 
 bool Animator::takeTransition() {
     if (!controller) return false;
+    if (rt_.quietController == controller.get() && rt_.quietState == rt_.stateInfo &&
+        rt_.quietVersion == rt_.paramsVersion && rt_.stateInfo)
+        return false;
+    bool mayChange = false; // a candidate waits on the state time or warns: no answer to keep
     for (const AnimatorTransition& t : controller->transitions) {
         if (!t.from.empty() && t.from != rt_.state) continue;
         if (t.from.empty() && t.to == rt_.state) continue;
         if (t.conditions.empty() && t.exitTime < 0.f) continue; // would fire every frame
+        mayChange = mayChange || t.exitTime >= 0.f;
         if (t.exitTime >= 0.f && normalizedTime() < t.exitTime) continue;
         bool pass = true;
         for (const AnimatorCondition& c : t.conditions) {
@@ -218,12 +225,18 @@ bool Animator::takeTransition() {
         if (!pass) continue;
         for (const AnimatorCondition& c : t.conditions)
             if (const AnimatorParameter* p = findParam(c.parameter); p && p->type == AnimatorParameterType::Trigger)
-                rt_.params[c.parameter] = 0.f;
+                rt_.params[c.parameter] = 0.f, ++rt_.paramsVersion;
         if (!enter(t.to)) {
             log().warning("Animator on " + gameObject().name() + ": transition to unknown state '" + t.to + "'");
+            mayChange = true; // warned each time it is met, as before
             continue;
         }
         return true;
+    }
+    if (!mayChange) {
+        rt_.quietController = controller.get();
+        rt_.quietState = rt_.stateInfo;
+        rt_.quietVersion = rt_.paramsVersion;
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/Curve.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -160,6 +161,12 @@ private:
         bool justEntered = false;
         bool paramsReady = false;
         std::map<std::string, float, std::less<>> params;
+        std::uint64_t paramsVersion = 0; ///< bumped at every parameter write
+        // The last transition check that found none and depended on nothing but the state and the
+        // parameters; until one of them changes the answer is the same.
+        const AnimatorController* quietController = nullptr;
+        const AnimatorState* quietState = nullptr;
+        std::uint64_t quietVersion = 0;
         std::vector<AnimatedMaterialValue> materials;
         Runtime() = default;
         Runtime(const Runtime&) {}

@@ -27,7 +27,9 @@ class Physics;
 class Renderer;
 class Audio;
 
-class Component {
+// Each component starts a cache line of its own: the frame loop visits every one each frame, and a small
+// component then costs that loop one line instead of two.
+class alignas(64) Component {
 public:
     Component() = default;
     /// Copies carry the enabled flag and the values of the class; never the identity or life-cycle state.

@@ -96,7 +96,8 @@ private:
     bool refusedWrite_ = false;
 };
 
-class GameObject {
+// Starts a cache line, so that the flags and the transform the frame loop reads share one.
+class alignas(64) GameObject {
 public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;

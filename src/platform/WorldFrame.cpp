@@ -47,9 +47,10 @@ void World::deliverContact(GameObject& target, ContactEvent event, const Contact
 }
 
 void World::runHookList(const std::vector<HookEntry>& list, void (Component::*hook)()) {
-    // Scene objects and components lie all over the heap; asking for the ones a few entries ahead while
-    // this one runs keeps large scenes from waiting on memory for each.
-    constexpr std::size_t kAhead = 8;
+    // Scene objects and components lie all over the heap; asking for the ones some entries ahead while
+    // this one runs keeps large scenes from waiting on memory for each. Once a scene outgrows the caches a
+    // fetch takes as long as a few dozen small hooks, hence the distance.
+    constexpr std::size_t kAhead = 32;
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {

@@ -1,4 +1,5 @@
-// Crowd agents on fixed paths: the uniform curve, the sampled walk, and paths with too few points.
+// Crowd agents on fixed paths: the uniform curve, the sampled walk, paths with too few points, and a path
+// that rides on a moving deck.
 #include "WalkerScene.h"
 #include "people/AgentPath.h"
 #include "people/CrowdAgent.h"
@@ -62,4 +63,26 @@ TEST(AgentPath, FewOrMissingPointsAndALowResolution) {
     none.find("Agent")->transform().setPosition({3, 0, 3});
     none.seconds(1);
     EXPECT_EQ(none.find("Agent")->transform().position(), Vec3(3, 0, 3)); // an empty path: it stands still
+}
+
+TEST(AgentPath, APathUnderADeckRidesWithIt) {
+    // Sampled where the deck stood at the agent's first frame; the deck then moves and turns under it.
+    WalkerScene s(R"([{"name": "Deck", "position": [2, 0, 0], "children": [
+        {"name": "Path", "id": "path", "components": [{"type": "AgentPath", "fields": {"waypoints": ["a", "b"]}}],
+         "children": [{"name": "A", "id": "a", "position": [0, 0, 0]}, {"name": "B", "id": "b", "position": [1, 0, 0]}]},
+        {"name": "Agent", "components": [{"type": "CrowdAgent", "fields": {"path": "path", "speed": 0.5}}]}]}])");
+    s.frames(1);
+    auto* path = s.find("Path")->getComponent<AgentPath>();
+    EXPECT_NEAR(path->positions.front().x, 0.f, 1e-6f); // in the deck's own space
+    EXPECT_NEAR(path->positions.back().x, 1.f, 1e-6f);
+    plat::Transform& deck = s.find("Deck")->transform();
+    deck.setPosition({0, 1, 5});
+    deck.setEulerAngles({0, 90, 0}); // the deck's +x now points to world -z
+    s.seconds(1);
+    auto* agent = s.find("Agent")->getComponent<CrowdAgent>();
+    const Vec3 at = s.find("Agent")->transform().position();
+    EXPECT_NEAR(glm::length(at - Vec3(0, 1, 5 - agent->distance)), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::length(path->GetDirection(agent->distance) - Vec3(0, 0, -1)), 0.f, 1e-5f);
+    s.seconds(5);
+    EXPECT_NEAR(glm::length(s.find("Agent")->transform().position() - Vec3(0, 1, 4)), 0.f, 1e-5f); // at the end
 }
