@@ -1,5 +1,6 @@
 // The Loyalty Miles round trip: a free sinking run samples its distance, and the menu it returns to folds
 // that distance into the total and shows it.
+#include "gameflow/IcebergMaterialDistanceFade.h"
 #include "gameflow/SettingsKeys.h"
 #include "platform/GameObject.h"
 #include "platform/NumberText.h"
@@ -17,8 +18,15 @@ TEST(LoyaltyMilesScene, AFreeSinkingRunAddsItsDistanceToTheTotalTheMenuShowsOnRe
     plat::SettingsStore& store = run.t.world->settings();
     store.setFloat(keys::LoyaltyMilesTotal, 12.3f); // earlier voyages
     // Until the menu loads, remember the last distance the run stored (the menu zeroes it when it folds it).
+    // The tracker stores its distance at one check in ten, by chance; at 60 s the test stores it once itself,
+    // so the round trip does not hang on the draws of this seed.
     float last = 0.f;
     for (int s = 0; s < 720 && run.t.world->activeSceneName() == "NorvessaSINK"; ++s) {
+        if (s == 60) {
+            auto trackers = run.t.world->findComponents<IcebergMaterialDistanceFade>();
+            ASSERT_EQ(trackers.size(), 1u);
+            trackers[0]->SaveDistance();
+        }
         last = store.getFloat(keys::LoyaltyDistance);
         run.seconds(1);
     }
