@@ -4,17 +4,22 @@
 #include "gameflow/IcebergMaterialDistanceFade.h"
 #include "gameflow/MenuNorvessa.h"
 #include "liner/AvoidanceBehavior.h"
+#include "liner/Chairfloat.h"
+#include "liner/CleanUpPoint.h"
 #include "liner/CollisionReact.h"
 #include "liner/CrackIce.h"
 #include "liner/CrumpleHit.h"
+#include "liner/DETECTOR.h"
 #include "liner/Fanrotate.h"
 #include "liner/FanrotateNeg.h"
+#include "liner/HulldoorsOpen.h"
 #include "liner/ICEbreak.h"
 #include "liner/ICEhit.h"
 #include "liner/LightsPort.h"
 #include "liner/MineHit.h"
 #include "liner/MovementControl.h"
 #include "liner/PowerControl.h"
+#include "liner/PressurePoint.h"
 #include "liner/SINKcontrol.h"
 #include "liner/SINKfast.h"
 #include "liner/SINKfast1.h"
@@ -66,4 +71,9 @@ void registerLinerTypes(plat::TypeRegistry& types) {
     types.add<CrackIce>();
     types.add<SubIce>();
     types.add<MineHit>();
+    types.add<DETECTOR>();
+    types.add<CleanUpPoint>();
+    types.add<HulldoorsOpen>();
+    types.add<Chairfloat>();
+    types.add<PressurePoint>();
 }

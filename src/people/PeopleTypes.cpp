@@ -7,13 +7,20 @@
 #include "people/CrowdAgent.h"
 #include "people/DoorControl.h"
 #include "people/FindDoor.h"
+#include "people/LifeBoatOnWater.h"
 #include "people/LifeBoatdeploy.h"
 #include "people/MANcontrol.h"
 #include "people/PassangerMove.h"
 #include "people/PeopleTest.h"
 #include "people/RandomSkin.h"
 #include "people/RopeAnchorWiggle.h"
+#include "people/RopeControl.h"
+#include "people/RopeVerletLine.h"
+#include "people/SmartCurvedMover.h"
+#include "people/SpawnLifeBoat.h"
+#include "people/SubLifeBoatControl.h"
 #include "people/TriggerParent.h"
+#include "people/lifeBoatAutoDeply.h"
 #include "platform/Components.h"
 #include "platform/Reflection.h"
 
@@ -31,4 +38,11 @@ void registerPeopleTypes(plat::TypeRegistry& types) {
     types.add<TriggerParent>();
     types.add<LifeBoatdeploy>();
     types.add<RopeAnchorWiggle>();
+    types.add<SmartCurvedMover>();
+    types.add<SpawnLifeBoat>();
+    types.add<SubLifeBoatControl>();
+    types.add<lifeBoatAutoDeply>();
+    types.add<RopeVerletLine>();
+    types.add<RopeControl>();
+    types.add<LifeBoatOnWater>();
 }

@@ -47,6 +47,7 @@
 #include "world/ScrollTexture.h"
 #include "world/SimpleTurn.h"
 #include "world/SplashActivator.h"
+#include "world/SplashSpawn.h"
 #include "world/ThunderStorm.h"
 #include "world/TransformFollow.h"
 #include "world/VaperSpawn.h"
@@ -105,4 +106,5 @@ void registerWorldTypes(plat::TypeRegistry& types) {
     types.add<RotationSet>();
     types.add<fanrotate2>();
     types.add<LensflarControl>();
+    types.add<SplashSpawn>();
 }
