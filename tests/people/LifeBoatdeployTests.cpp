@@ -221,3 +221,18 @@ TEST(lifeBoatAutoDeply, AnEmptyListPlaysItsSoundAndGoesAtTheSeaContact) {
     s.frames(1);
     EXPECT_FALSE(s.find("Launcher"));
 }
+
+TEST(LifeBoatdeploy, TheReturnOrderSkipsCrewWithoutAWalkerOrAnAnimator) {
+    BoatScene s(R"([{"name": "Norvessa3", "children": [{"name": "Door", "tag": "Doors"},
+        {"name": "Gather", "tag": "gather", "position": [0.05, 0, 0]},
+        {"name": "Boat", "components": [{"type": "LifeBoatdeploy", "fields": {"Staff": ["bare", "plain"]}}]},
+        {"name": "Bare", "id": "bare"},
+        {"name": "Plain", "id": "plain", "components": [{"type": "SmartCurvedMover"}]}]}])");
+    s.deploy().StaffReturn();
+    EXPECT_TRUE(s.walker("Plain").goBack);
+    s.seconds(8.05);
+    EXPECT_FALSE(s.walker("Plain").goBack);
+    s.seconds(17);
+    EXPECT_FALSE(s.any("Bare"));
+    EXPECT_FALSE(s.any("Plain"));
+}
