@@ -136,7 +136,8 @@ float SmartCurvedMover::GetTotalPathLength() const {
     float length = 0.f;
     for (std::size_t i = 1; i < local_.size(); ++i)
         length += distance(Vec3(toWorld * Vec4(local_[i - 1], 1.f)), Vec3(toWorld * Vec4(local_[i], 1.f)));
-    return std::max(length, 0.01f);
+    // A route that is not a number walks at the shortest length, so that the parameter stays a number.
+    return length >= 0.01f ? length : 0.01f;
 }
 
 void SmartCurvedMover::RemoveWaypointAt(std::size_t i) {

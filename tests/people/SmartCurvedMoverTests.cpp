@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -181,4 +182,5 @@ TEST(SmartCurvedMover, ARouteThatIsNotANumberIsNotApplied) {
     const Vec3 placed = s.find("Crew")->transform().position();
     s.seconds(1); // no refused write is logged: the walker keeps its pose
     EXPECT_NEAR(plat::distance(s.find("Crew")->transform().position(), placed), 0.f, 1e-6f);
+    EXPECT_TRUE(std::isfinite(s.crew().t()));
 }
