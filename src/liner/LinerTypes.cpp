@@ -4,11 +4,15 @@
 #include "gameflow/IcebergMaterialDistanceFade.h"
 #include "gameflow/MenuNorvessa.h"
 #include "liner/AvoidanceBehavior.h"
+#include "liner/Chairfloat.h"
+#include "liner/CleanUpPoint.h"
 #include "liner/CollisionReact.h"
 #include "liner/CrackIce.h"
 #include "liner/CrumpleHit.h"
+#include "liner/DETECTOR.h"
 #include "liner/Fanrotate.h"
 #include "liner/FanrotateNeg.h"
+#include "liner/HulldoorsOpen.h"
 #include "liner/ICEbreak.h"
 #include "liner/ICEhit.h"
 #include "liner/LightsPort.h"
@@ -68,4 +72,8 @@ void registerLinerTypes(plat::TypeRegistry& types) {
     types.add<CrackIce>();
     types.add<SubIce>();
     types.add<MineHit>();
+    types.add<DETECTOR>();
+    types.add<CleanUpPoint>();
+    types.add<HulldoorsOpen>();
+    types.add<Chairfloat>();
 }

@@ -22,8 +22,12 @@
 #include "people/RopeAnchorWiggle.h"
 #include "people/RopeControl.h"
 #include "people/RopeVerletLine.h"
+#include "people/SmartCurvedMover.h"
+#include "people/SpawnLifeBoat.h"
+#include "people/SubLifeBoatControl.h"
 #include "people/Swimmer.h"
 #include "people/TriggerParent.h"
+#include "people/lifeBoatAutoDeply.h"
 #include "platform/Components.h"
 #include "platform/Reflection.h"
 
@@ -51,4 +55,8 @@ void registerPeopleTypes(plat::TypeRegistry& types) {
     types.add<RopeControl>();
     types.add<RopeVerletLine>();
     types.add<Swimmer>();
+    types.add<SmartCurvedMover>();
+    types.add<SpawnLifeBoat>();
+    types.add<SubLifeBoatControl>();
+    types.add<lifeBoatAutoDeply>();
 }
