@@ -84,10 +84,12 @@ TEST(DETECTOR, EachTagHandsItsObjectToTheComponentThatReactsToIt) {
         {"name": "Bag", "tag": "BAG", "position": [0.3, -0.05, 0]},
         {"name": "Rail", "tag": "Untagged", "components": [{"type": "BoxCollider"}]})");
     EXPECT_FLOAT_EQ(s.detector().Soundlevel, 0.04f);
+    plat::Ref<GameObject> splash = s.find("Splash");
     for (const char* name : {"Splash", "Cable", "Tidy", "Funnel", "Jet", "Stack", "Boat", "Chair", "Bag", "Rail"})
         s.enter(name);
-    EXPECT_EQ(s.find("Splash")->getComponent<SplashSpawn>()->splashStarts, 1);
-    EXPECT_EQ(s.find("Cable")->getComponent<RopeAnchorWiggle>()->oceanStarts, 1);
+    EXPECT_FALSE(splash->activeSelf()) << "the marker fired and hid itself";
+    EXPECT_TRUE(s.find("Cable")->getComponent<RopeAnchorWiggle>()->isCallPending(&RopeAnchorWiggle::StartWiggleMove))
+        << "the sea reached the cable: its snap is on the way";
     EXPECT_FALSE(s.find("Cable")->getComponent<plat::BoxCollider>()->enabled());
     EXPECT_FALSE(s.find("Tidy")->getComponent<CleanUpPoint>()->Once);
     EXPECT_FALSE(s.find("Funnel")->getComponent<plat::BoxCollider>()->enabled());
@@ -106,9 +108,9 @@ TEST(DETECTOR, EachTagHandsItsObjectToTheComponentThatReactsToIt) {
     s.frames(1);
     EXPECT_FALSE(s.find("Chair"));
     EXPECT_FALSE(s.find("Bag"));
-    EXPECT_TRUE(s.find("Splash")); // a splash point stays 0.5 s
+    EXPECT_TRUE(splash.get()); // a splash point stays 0.5 s
     s.seconds(0.5);
-    EXPECT_FALSE(s.find("Splash"));
+    EXPECT_FALSE(splash.get());
 }
 
 TEST(DETECTOR, TheFunnelCableStartsTheSlowCollapse) {

@@ -5,6 +5,7 @@
 #include "people/LifeBoatdeploy.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 #include "support/SceneRun.h"
@@ -38,6 +39,7 @@ int topLevel(const plat::World& w, const std::string& name) {
 
 TEST(DetectorScene, ATappedLifeboatReachesTheSeaAndTheSinkingLinerHandsOnItsWalkersAndFunnels) {
     test::SceneRun s("NorvessaSINK", kOrderTheBoat);
+    s.t.world->settings().setInt("PeopleLevel#", 2); // the full crowd: its swimmers stay afloat
     plat::World& w = *s.t.world;
     GameObject* davit = w.find("Boat.Starboard.3");
     ASSERT_TRUE(davit);

@@ -119,8 +119,9 @@ TEST(LifeBoatdeploy, TheOrderRunsTheLaunchChainOnceFromCrewToLowering) {
         EXPECT_FALSE(s.walker(name).enabled()) << name;
         EXPECT_EQ(s.any(std::string(name) + ".Man")->tag(), "Untagged") << name;
     }
-    EXPECT_EQ(s.find("Rope1")->getComponent<RopeVerletLine>()->releases, 1);
-    EXPECT_EQ(s.find("Rope2")->getComponent<RopeVerletLine>()->releases, 1);
+    // Both davit ropes were set free again (they froze 5 s after they were made).
+    EXPECT_TRUE(s.find("Rope1")->getComponent<RopeVerletLine>()->simulateRope);
+    EXPECT_TRUE(s.find("Rope2")->getComponent<RopeVerletLine>()->simulateRope);
     ASSERT_EQ(s.audio->plays.size(), 1u);
     EXPECT_EQ(s.audio->plays[0].clip->name, "Creak");
     EXPECT_FLOAT_EQ(s.audio->plays[0].settings.volume, 0.4f);

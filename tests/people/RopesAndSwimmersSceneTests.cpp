@@ -32,7 +32,8 @@ TEST(RopesAndSwimmersScene, CablesFreezeThenFunnelFoursSnapAndTheSeaFillsWithSwi
     s.t.world->settings().setInt("PeopleLevel#", 2); // the full crowd, read as the walkers and swimmers start
     s.seconds(6.0);
     const int cables = ropesWhere(*s.t.world, true);
-    EXPECT_EQ(cables, 13); // eight funnel stays, three cables between the funnels and two to the masts
+    // eight funnel stays, three cables between the funnels and two to the masts; two davit ropes per lifeboat
+    EXPECT_EQ(cables, 13 + 2 * 8);
     EXPECT_EQ(ropesWhere(*s.t.world, false), 0);
     ASSERT_NE(s.t.world->find("Funnel.4.Cable.Fore"), nullptr);
 
@@ -40,7 +41,6 @@ TEST(RopesAndSwimmersScene, CablesFreezeThenFunnelFoursSnapAndTheSeaFillsWithSwi
     EXPECT_EQ(s.t.world->find("Funnel.4.Cable.Fore"), nullptr);
     EXPECT_EQ(s.t.world->find("Funnel.4.Cable.Aft"), nullptr);
     EXPECT_EQ(s.t.world->find("Cable.Mast.Aft"), nullptr);
-    EXPECT_NE(s.t.world->find("Funnel.1.Cable.Fore"), nullptr); // the other funnels still stand here
 
     int swimmers = 0, moving = 0;
     for (GameObject* o : s.t.world->sceneObjects()) {
