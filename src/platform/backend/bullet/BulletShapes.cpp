@@ -185,6 +185,7 @@ void BulletState::applyBodySettings(BodyRec& rec, Rigidbody& rb) {
     bool kinematic = rb.isKinematic;
     float mass = rb.effectiveMass();
     if (kinematic != rec.kinematic) {
+        ++shapeEpoch;
         world.removeRigidBody(&b);
         rec.kinematic = kinematic;
         rec.mass = mass;
@@ -223,6 +224,7 @@ void BulletState::applyBodySettings(BodyRec& rec, Rigidbody& rb) {
 // ---- placing colliders ----------------------------------------------------------------------------------
 
 void BulletState::unplace(ColliderRec& rec) {
+    ++shapeEpoch;
     if (rec.inCompound && rec.owner) {
         std::erase(rec.owner->children, &rec);
         rec.owner->shapeDirty = true;
@@ -299,6 +301,7 @@ void BulletState::buildCollider(ColliderRec& rec, Collider& c, BodyRec* owner, c
 // ---- compounds and mass ---------------------------------------------------------------------------------
 
 void BulletState::rebuildCompound(BodyRec& rec) {
+    ++shapeEpoch;
     rec.shapeDirty = false;
     if (!rec.body) return;
     std::unique_ptr<btCompoundShape> compound;
@@ -365,6 +368,7 @@ void BulletState::updateMass(BodyRec& rec) {
 // ---- layers ---------------------------------------------------------------------------------------------
 
 void BulletState::setTagLayers(ObjectTag& tag, std::uint32_t layers) {
+    ++shapeEpoch;
     tag.layers = layers;
     tag.collidesWith = 0;
     for (int l = 0; l < 32; ++l)

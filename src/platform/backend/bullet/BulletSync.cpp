@@ -2,6 +2,7 @@
 //
 // Sections: bringing records up to date; transforms in; forces, gravity and drag; poses out; bounds and waking.
 #include "platform/GameObject.h"
+#include "platform/World.h"
 #include "platform/backend/bullet/BulletState.h"
 
 #include <algorithm>
@@ -95,7 +96,14 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
         return true;
     }
     if (rec.built && !full) return false;
-    BodyRec* owner = bodyOf(c->attachedRigidbody());
+    // Which body a collider belongs to changes only with the scene's structure or with bodies coming and going.
+    const std::uint64_t structure = game ? game->structureVersion() : 0;
+    if (!game || rec.foundAtStructure != structure || rec.foundAtBodies != bodiesVersion) {
+        rec.foundOwner = bodyOf(c->attachedRigidbody());
+        rec.foundAtStructure = structure;
+        rec.foundAtBodies = bodiesVersion;
+    }
+    BodyRec* owner = rec.foundOwner;
     ShapeKey key = keyFor(*c, owner);
     bool rebuilt = false;
     if (!rec.built || owner != rec.owner || !(key == rec.key)) {
