@@ -50,6 +50,12 @@ void updateSide(PairSide& s, const ColliderRec& rec, bool first) {
     if (GameObject* o = rec.object.get(); o && !sameText(s.tag, o->tag())) s.tag = o->tag();
 }
 
+/// A side that slept through the step: no speed, and its tag kept up to date.
+void restSide(PairSide& s, const ColliderRec& rec) {
+    s.velocity = Vec3(0.f);
+    if (GameObject* o = rec.object.get(); o && !sameText(s.tag, o->tag())) s.tag = o->tag();
+}
+
 /// Whether any component of the object answers a contact hook (overrides one).
 bool listens(const GameObject& o) {
     for (const auto& c : o.components())
@@ -77,11 +83,11 @@ ContactEvent eventOf(bool trigger, int phase) {
 }
 
 /// Hands one pair's event to both sides: each collider's object, and for collisions its body's object too.
-/// One contact is filled in place for every hook, its points read from the pair's own.
-void deliver(World& w, ContactEvent event, bool trigger, PairState& st, bool withPoints, Contact& c,
-             std::vector<ContactPoint>& flipped) {
+/// One contact is filled in place for every hook and lent the pair's own points.
+void deliver(World& w, ContactEvent event, bool trigger, PairState& st, bool withPoints, Contact& c) {
     auto send = [&](PairSide& self, const PairSide& other, bool flip) {
         refreshListening(w, self);
+        if (!self.objectListens && !self.bodyListens) return;
         GameObject* target = self.object.get();
         GameObject* bodyObject = trigger ? nullptr : self.bodyObject.get();
         const bool toTarget = target && self.objectListens;
@@ -90,19 +96,24 @@ void deliver(World& w, ContactEvent event, bool trigger, PairState& st, bool wit
         c.collider = other.collider;
         c.object = other.object;
         GameObject* otherObject = other.object.get();
-        c.tag = otherObject ? otherObject->tag() : other.tag;
+        const std::string& tag = otherObject ? otherObject->tag() : other.tag;
+        if (!sameText(c.tag, tag)) c.tag = tag;
         c.body = other.body;
         c.thisCollider = self.collider;
         c.relativeVelocity = self.velocity - other.velocity;
-        // The first side is handed the pair's own points (moved in and back out), the second a flipped copy.
+        // The pair's points are moved in and back out: as they are for the first side, flipped (made once
+        // for as long as they stand) for the second.
         std::vector<ContactPoint>* lent = nullptr;
         c.points.clear();
         if (withPoints && !flip) {
             lent = &st.points;
         } else if (withPoints) {
-            flipped.assign(st.points.begin(), st.points.end());
-            for (ContactPoint& p : flipped) p.normal = -p.normal;
-            lent = &flipped;
+            if (!st.flippedReady) {
+                st.flipped.assign(st.points.begin(), st.points.end());
+                for (ContactPoint& p : st.flipped) p.normal = -p.normal;
+                st.flippedReady = true;
+            }
+            lent = &st.flipped;
         }
         if (lent) c.points.swap(*lent);
         struct GiveBack {
@@ -165,6 +176,8 @@ void PairTable::release(std::uint32_t slot) {
     st.a = PairSide{};
     st.b = PairSide{};
     st.points.clear(); // keeps its room for the next pair in this slot
+    st.flipped.clear();
+    st.flippedReady = false;
     st.manifold = nullptr;
     st.feeds = 0;
     st.seen = 0;
@@ -206,20 +219,14 @@ void BulletState::trackContacts(World& w) {
             restedThroughStep(m->getBody1())) {
             if (fedBefore == 0) continue;
             PairState& st = pairs.slots[static_cast<std::size_t>(fedBefore - 1)];
-            const btManifoldPoint& p = m->getContactPoint(0);
-            ColliderRec* c0 = colliderFor(t0, p.m_index0, p.m_partId0);
-            ColliderRec* c1 = colliderFor(t1, p.m_index1, p.m_partId1);
-            if (st.live && st.manifold == m && st.feeds == 1 && st.seen == contactStep - 1 && c0 && c1) {
-                const bool swap = c1->serial < c0->serial;
-                ColliderRec* a = swap ? c1 : c0;
-                ColliderRec* b = swap ? c0 : c1;
-                if (st.key.a == a->serial && st.key.b == b->serial) {
-                    st.seen = contactStep;
-                    st.entering = false;
-                    updateSide(st.a, *a, false);
-                    updateSide(st.b, *b, false);
-                    continue;
-                }
+            if (st.live && st.manifold == m && st.feeds == 1 && st.seen == contactStep - 1) {
+                // The records it was read with still stand (any change would have moved the epoch), and a
+                // sleeping side moves at no speed.
+                st.seen = contactStep;
+                st.entering = false;
+                restSide(st.a, *st.recA);
+                restSide(st.b, *st.recB);
+                continue;
             }
         }
         // Pairs that push nothing pass through each other, and Bullet would keep the point where they met
@@ -267,8 +274,11 @@ void BulletState::trackContacts(World& w) {
                     st->entering = st->seen == 0;
                     st->seen = contactStep;
                     st->points.clear();
+                    st->flippedReady = false;
                     st->manifold = m;
                     st->feeds = 0;
+                    st->recA = a;
+                    st->recB = b;
                     updateSide(st->a, *a, st->entering);
                     updateSide(st->b, *b, st->entering);
                 }
@@ -294,10 +304,10 @@ void BulletState::trackContacts(World& w) {
         PairState& st = pairs.slots[slot];
         const bool trigger = st.key.trigger;
         if (st.seen == contactStep) {
-            deliver(w, eventOf(trigger, st.entering ? 0 : 1), trigger, st, true, scratch, flipped);
+            deliver(w, eventOf(trigger, st.entering ? 0 : 1), trigger, st, true, scratch);
             pairs.order[kept++] = slot;
         } else {
-            deliver(w, eventOf(trigger, 2), trigger, st, false, scratch, flipped);
+            deliver(w, eventOf(trigger, 2), trigger, st, false, scratch);
             pairs.release(slot);
         }
     }

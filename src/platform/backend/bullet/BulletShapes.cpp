@@ -154,6 +154,7 @@ const char* shapeName(ColliderShape s) {
 // ---- bodies ---------------------------------------------------------------------------------------------
 
 void BulletState::createBody(BodyRec& rec, Rigidbody& rb) {
+    ++shapeEpoch;
     rec.empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(rb.effectiveMass(), nullptr, rec.empty.get(), btVector3(1, 1, 1));
     rec.body = std::make_unique<btRigidBody>(info);

@@ -151,12 +151,16 @@ struct PairKeyHash {
 struct PairState {
     PairKey key;
     PairSide a, b;
-    std::vector<ContactPoint> points; ///< as side a sees them (normals point from b toward a)
-    std::uint64_t seen = 0;           ///< the last contact pass that found it touching
+    std::vector<ContactPoint> points;  ///< as side a sees them (normals point from b toward a)
+    std::vector<ContactPoint> flipped; ///< as side b sees them, once asked for (`flippedReady`)
+    bool flippedReady = false;
+    std::uint64_t seen = 0; ///< the last contact pass that found it touching
     /// The manifold that fed it in that pass, when exactly one did (`feeds`): a pair of sleeping bodies whose
     /// manifold Bullet left alone is taken over from the last pass as it was.
     const btPersistentManifold* manifold = nullptr;
     int feeds = 0;
+    const ColliderRec* recA = nullptr; ///< the records of its sides in that pass
+    const ColliderRec* recB = nullptr;
     bool entering = false; ///< it started touching in that pass
     bool live = false;
 };
@@ -305,11 +309,12 @@ struct BulletState {
     /// from the last contact pass only while it stays.
     std::uint64_t shapeEpoch = 0, contactEpoch = 0;
     Contact scratch;                     // the contact each hook is handed, reused
-    std::vector<ContactPoint> flipped;   // its points as the second side sees them
     std::vector<ColliderRec*> planes;    // static planes, which rays take by their equation
     bool pending = false;                // something joined since the last bring-up-to-date
     btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     bool haveBounds = false;
+    bool boundsMoved = true;          // something may have moved since the boxes were last gathered
+    std::uint64_t boundsEpoch = 0;
 
     // PhysicsBullet.cpp: registry and the step.
     BodyRec* bodyOf(const Rigidbody* rb);

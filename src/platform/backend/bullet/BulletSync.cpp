@@ -123,6 +123,7 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
         rec.relRot = q;
         rec.local = toBt(p, q) * rec.offset;
         BodyRec& body = *rec.owner;
+        boundsMoved = true;
         if (!body.shapeDirty && body.compound && rec.childIndex >= 0) {
             body.compound->updateChildTransform(rec.childIndex, rec.local, true);
             body.body->activate(true);
@@ -140,6 +141,7 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
     if (p == rec.lastPos && q == rec.lastRot) return false;
     rec.lastPos = p;
     rec.lastRot = q;
+    boundsMoved = true;
     btCollisionObject& o = *rec.own;
     bool solid = !rec.key.trigger && !rec.owner;
     if (solid) wakeAround(o); // what rested on it at the old place
@@ -192,6 +194,7 @@ void BulletState::teleportBody(BodyRec& rec) {
     if (p == rec.lastPos && q == rec.lastRot) return;
     rec.lastPos = p;
     rec.lastRot = q;
+    boundsMoved = true;
     btRigidBody& b = *rec.body;
     btTransform t = toBt(p, q);
     b.setWorldTransform(t);
@@ -213,12 +216,17 @@ void BulletState::integrate(float dt) {
         if (!rb || !rec.body) continue;
         btRigidBody& b = *rec.body;
         bool wake = rb->takeWake();
-        Rigidbody::Pending f = rb->pending();
-        rb->clearPending();
+        // Nothing asked for leaves every pending value at zero: only what was asked for is taken and cleared.
+        Rigidbody::Pending f;
+        if (rb->pending().any) {
+            f = rb->pending();
+            rb->clearPending();
+        }
         if (rec.kinematic) continue;
         if (wake || f.any) b.activate(true);
         if (!b.isActive()) continue;
         rec.activeBeforeStep = true;
+        boundsMoved = true;
         b.updateInertiaTensor();
         const btMatrix3x3& invI = b.getInvInertiaTensorWorld();
 
@@ -248,6 +256,7 @@ void BulletState::writeBack() {
         if (!rb || !b->body || b->kinematic) continue;
         if (b->activeBeforeStep) moved.emplace_back(depthOf(rb->gameObject()), b.get());
         else rb->storeState(rb->velocity(), rb->angularVelocity(), !b->body->isActive());
+        if (b->body->isActive()) boundsMoved = true; // woken in the step
     }
     // Parents first, so that a parent's write does not move a child body after the child has written.
     std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
@@ -281,6 +290,10 @@ void BulletState::writeBack() {
 // ---- bounds and waking ----------------------------------------------------------------------------------
 
 void BulletState::updateBounds() {
+    // Boxes change only when something moved, was woken, or joined or left.
+    if (!boundsMoved && boundsEpoch == shapeEpoch && haveBounds) return;
+    boundsMoved = false;
+    boundsEpoch = shapeEpoch;
     haveBounds = false;
     const btCollisionObjectArray& all = world.getCollisionObjectArray();
     for (int i = 0; i < all.size(); ++i) {
