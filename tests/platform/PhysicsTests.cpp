@@ -350,6 +350,46 @@ TEST(PhysicsContacts, SleepingPairsReportWhatTheyReportedAwakeAndFollowChanges) 
     EXPECT_EQ(lastStays(lowLog, lowMark).size(), 1u); // the ground only
 }
 
+// While everything sleeps no pose is read again unless some transform was written: writes must still count.
+TEST(PhysicsContacts, TransformsWrittenWhileEverythingSleepsAreTakenUp) {
+    PhysicsWorld t;
+    auto& stage = t.object("Stage");
+    t.box(t.object("Floor", Vec3(0, -0.5f, 0), &stage.transform()), Vec3(8, 1, 8));
+    auto& ball = t.object("Ball", Vec3(0, 0.5f, 0));
+    auto& ballBody = t.body(ball);
+    t.sphere(ball);
+    auto& rig = t.object("Rig", Vec3(3, 0.25f, 0));
+    auto& rigBody = t.body(rig);
+    auto& part = t.object("Part", Vec3(3, 0.25f, 0), &rig.transform());
+    t.box(part, Vec3(0.5f));
+    t.steps(250);
+    ASSERT_TRUE(ballBody.isSleeping());
+    ASSERT_TRUE(rigBody.isSleeping());
+    t.steps(2); // a step with nothing awake and nothing written
+
+    // The floor moves with its parent: what rested on it falls after it.
+    stage.transform().setPosition(Vec3(0, -2, 0));
+    t.steps(60);
+    EXPECT_NEAR(ball.transform().position().y, -1.5f, 0.05f);
+    EXPECT_NEAR(rig.transform().position().y, -2.25f + 0.25f, 0.3f);
+    ballBody.isKinematic = true; // the ball rolls on; held, it writes no pose of its own
+    t.steps(200);
+    ASSERT_TRUE(rigBody.isSleeping());
+    t.steps(2);
+    // A body teleported by code, and a sleeping body's child collider moved within it.
+    ball.transform().setPosition(Vec3(-2, 3, 0));
+    part.transform().setLocalPosition(Vec3(0, 1, 0));
+    t.steps(1);
+    auto ballHit = t.physics().raycast(Vec3(-2, 5, 0), Vec3(0, -1, 0));
+    ASSERT_TRUE(ballHit);
+    EXPECT_EQ(ballHit->object.get(), &ball);
+    EXPECT_NEAR(ballHit->point.y, 3.5f, 0.01f);
+    auto hit = t.physics().raycast(Vec3(3, 5, 0), Vec3(0, -1, 0));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider.get(), part.getComponent<plat::BoxCollider>());
+    EXPECT_NEAR(hit->point.y, rig.transform().position().y + 1.25f, 0.05f);
+}
+
 TEST(PhysicsContacts, DestroyedSideGetsNoHookAndTheSurvivorGetsItsExit) {
     PhysicsWorld t;
     auto& a = t.object("A", Vec3(0, 0, 0));

@@ -303,6 +303,10 @@ struct BulletState {
     std::uint64_t nextSerial = 1;
     std::uint64_t layerVersion = 0;
     std::uint64_t bodiesVersion = 1; // goes up whenever a body joins or leaves
+    /// The world's transform writes and structure when the last full pass read every pose; `posesStand`
+    /// holds during a pass that found both unchanged.
+    std::uint64_t syncedWrites = 0, syncedStructure = 0;
+    bool posesStand = false;
     PairTable pairs;                     // touching after the last step
     std::uint64_t contactStep = 0;
     /// Goes up whenever a collision object, shape, owner or layer changes; sleeping pairs are taken over

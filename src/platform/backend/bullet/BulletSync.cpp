@@ -28,7 +28,7 @@ void relativePose(GameObject& from, GameObject& bodyObject, Vec3& pos, Quat& rot
     pos = Vec3(m[3]) * bodyObject.transform().lossyScale();
 }
 
-ShapeKey keyFor(const Collider& c, const BodyRec* owner) {
+ShapeKey keyFor(const Collider& c, const BodyRec* owner, const Vec3* knownScale) {
     ShapeKey k;
     k.desc = c.shapeDesc();
     k.vertexCount = k.desc.vertices ? k.desc.vertices->size() : 0;
@@ -36,7 +36,7 @@ ShapeKey keyFor(const Collider& c, const BodyRec* owner) {
     k.desc.vertices = nullptr;
     k.desc.indices = nullptr;
     k.desc.indices32 = nullptr;
-    k.scale = c.transform().lossyScale();
+    k.scale = knownScale ? *knownScale : c.transform().lossyScale();
     k.trigger = c.isTrigger;
     k.onBody = owner != nullptr;
     // Only a triangle mesh is built differently on a dynamic body (as its hull).
@@ -58,6 +58,9 @@ bool BulletState::sync(bool full) {
     if (!full && !pending) return false;
     pending = false;
     bool changed = false;
+    // No transform written and no object moved in the hierarchy since the last full pass: every pose and
+    // scale read then still holds, so only values, owners and new records are looked at.
+    posesStand = full && game && game->transformWrites() == syncedWrites && game->structureVersion() == syncedStructure;
     if (layerVersion != physics.layerMatrixVersion()) refreshLayers();
     for (auto it = bodies.begin(); it != bodies.end();) {
         BodyRec& rec = *(it++)->second;
@@ -69,9 +72,11 @@ bool BulletState::sync(bool full) {
     }
     for (auto& [s, b] : bodies)
         if (b->shapeDirty) rebuildCompound(*b), changed = true;
-    if (full)
+    if (full && !posesStand)
         for (auto& [s, b] : bodies) teleportBody(*b);
     syncJoints();
+    if (full && game) syncedWrites = game->transformWrites(), syncedStructure = game->structureVersion();
+    posesStand = false;
     return changed;
 }
 
@@ -104,7 +109,7 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
         rec.foundAtBodies = bodiesVersion;
     }
     BodyRec* owner = rec.foundOwner;
-    ShapeKey key = keyFor(*c, owner);
+    ShapeKey key = keyFor(*c, owner, posesStand && rec.built ? &rec.key.scale : nullptr);
     bool rebuilt = false;
     if (!rec.built || owner != rec.owner || !(key == rec.key)) {
         buildCollider(rec, *c, owner, key);
@@ -115,6 +120,7 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
     if (!rec.shape) return rebuilt;
 
     if (rec.inCompound) {
+        if (!rebuilt && posesStand) return false;
         Vec3 p;
         Quat q;
         relativePose(c->gameObject(), rec.owner->ref->gameObject(), p, q);
@@ -133,7 +139,7 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
         }
         return rebuilt;
     }
-    if (rebuilt || !rec.own) return rebuilt;
+    if (rebuilt || !rec.own || posesStand) return rebuilt;
     // ---- transforms in: a static or trigger collider is teleported to its transform.
     Transform& tr = c->transform();
     Vec3 p = tr.position();
