@@ -37,8 +37,14 @@ bool sameText(const std::string& x, const std::string& y) {
     return true;
 }
 
+/// The collider's object; a pointer kept while the scene's structure stands (a destroyed object changes it).
+GameObject* objectOf(ColliderRec& rec, std::uint64_t structure) {
+    if (rec.objectAt != structure) rec.objectNow = rec.object.get(), rec.objectAt = structure;
+    return rec.objectNow;
+}
+
 /// Fills one side of a pair from its collider; the references once, the changing values every step.
-void updateSide(PairSide& s, const ColliderRec& rec, bool first) {
+void updateSide(PairSide& s, ColliderRec& rec, bool first, std::uint64_t structure) {
     const BodyRec* b = rec.owner;
     if (first) {
         s.collider = rec.ref;
@@ -47,13 +53,13 @@ void updateSide(PairSide& s, const ColliderRec& rec, bool first) {
     }
     s.velocity = !b ? Vec3(0.f) : b->kinematic ? fromBt(b->body->getLinearVelocity()) : b->preStepVelocity;
     // Kept for the exit of a side that is destroyed by then.
-    if (GameObject* o = rec.object.get(); o && !sameText(s.tag, o->tag())) s.tag = o->tag();
+    if (GameObject* o = objectOf(rec, structure); o && !sameText(s.tag, o->tag())) s.tag = o->tag();
 }
 
 /// A side that slept through the step: no speed, and its tag kept up to date.
-void restSide(PairSide& s, const ColliderRec& rec) {
+void restSide(PairSide& s, ColliderRec& rec, std::uint64_t structure) {
     s.velocity = Vec3(0.f);
-    if (GameObject* o = rec.object.get(); o && !sameText(s.tag, o->tag())) s.tag = o->tag();
+    if (GameObject* o = objectOf(rec, structure); o && !sameText(s.tag, o->tag())) s.tag = o->tag();
 }
 
 /// Whether any component of the object answers a contact hook (overrides one).
@@ -70,6 +76,8 @@ void refreshListening(const World& w, PairSide& s) {
     s.listenVersion = w.structureVersion();
     GameObject* o = s.object.get();
     GameObject* b = s.bodyObject.get();
+    s.objectNow = o;
+    s.bodyObjectNow = b;
     s.objectListens = o && listens(*o);
     s.bodyListens = b && b != o && listens(*b);
 }
@@ -85,17 +93,18 @@ ContactEvent eventOf(bool trigger, int phase) {
 /// Hands one pair's event to both sides: each collider's object, and for collisions its body's object too.
 /// One contact is filled in place for every hook and lent the pair's own points.
 void deliver(World& w, ContactEvent event, bool trigger, PairState& st, bool withPoints, Contact& c) {
-    auto send = [&](PairSide& self, const PairSide& other, bool flip) {
+    auto send = [&](PairSide& self, PairSide& other, bool flip) {
         refreshListening(w, self);
         if (!self.objectListens && !self.bodyListens) return;
-        GameObject* target = self.object.get();
-        GameObject* bodyObject = trigger ? nullptr : self.bodyObject.get();
+        GameObject* target = self.objectNow;
+        GameObject* bodyObject = trigger ? nullptr : self.bodyObjectNow;
         const bool toTarget = target && self.objectListens;
         const bool toBody = bodyObject && bodyObject != target && self.bodyListens;
         if (!toTarget && !toBody) return; // nobody on this side answers: no contact to build
         c.collider = other.collider;
         c.object = other.object;
-        GameObject* otherObject = other.object.get();
+        refreshListening(w, other);
+        GameObject* otherObject = other.objectNow;
         const std::string& tag = otherObject ? otherObject->tag() : other.tag;
         if (!sameText(c.tag, tag)) c.tag = tag;
         c.body = other.body;
@@ -126,9 +135,8 @@ void deliver(World& w, ContactEvent event, bool trigger, PairState& st, bool wit
         if (toTarget) w.deliverContact(*target, event, c);
         // The target's hook may have changed the scene: look at the body's object afresh.
         if (toBody)
-            if (GameObject* b = self.bodyObject.get(); b && b != self.object.get()) {
-                refreshListening(w, self);
-                if (self.bodyListens) w.deliverContact(*b, event, c);
+            if (refreshListening(w, self); self.bodyObjectNow && self.bodyObjectNow != self.objectNow) {
+                if (self.bodyListens) w.deliverContact(*self.bodyObjectNow, event, c);
             }
     };
     send(st.a, st.b, false);
@@ -202,6 +210,7 @@ void BulletState::trackContacts(World& w) {
     const int thisPass = passMark(contactStep), lastPass = passMark(contactStep - 1);
     // Taking sleeping pairs over is sound only while nothing they were read with has changed.
     const bool takeOver = contactEpoch == shapeEpoch;
+    const std::uint64_t structure = w.structureVersion(); // no hook runs in the pass below
     contactEpoch = shapeEpoch;
     const auto predictive = world.predictiveManifolds();
     const int manifolds = dispatcher.getNumManifolds();
@@ -224,8 +233,8 @@ void BulletState::trackContacts(World& w) {
                 // sleeping side moves at no speed.
                 st.seen = contactStep;
                 st.entering = false;
-                restSide(st.a, *st.recA);
-                restSide(st.b, *st.recB);
+                restSide(st.a, *st.recA, structure);
+                restSide(st.b, *st.recB, structure);
                 continue;
             }
         }
@@ -279,8 +288,8 @@ void BulletState::trackContacts(World& w) {
                     st->feeds = 0;
                     st->recA = a;
                     st->recB = b;
-                    updateSide(st->a, *a, st->entering);
-                    updateSide(st->b, *b, st->entering);
+                    updateSide(st->a, *a, st->entering, structure);
+                    updateSide(st->b, *b, st->entering, structure);
                 }
                 if (st->manifold != m || st->feeds == 0) ++st->feeds;
                 if (st->manifold != m) st->manifold = nullptr;

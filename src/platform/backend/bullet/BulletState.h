@@ -89,6 +89,9 @@ struct ColliderRec {
     /// The body it belongs to, as last looked up, and what that look-up depended on.
     BodyRec* foundOwner = nullptr;
     std::uint64_t foundAtStructure = 0, foundAtBodies = 0;
+    /// `object` resolved at structure version `objectAt`.
+    GameObject* objectNow = nullptr;
+    std::uint64_t objectAt = 0;
 };
 
 struct BodyRec {
@@ -131,8 +134,10 @@ struct PairSide {
     Ref<GameObject> bodyObject;
     std::string tag;
     Vec3 velocity{0.f};
-    std::uint64_t listenVersion = 0; ///< the world's structure version the two flags below were read at
+    std::uint64_t listenVersion = 0; ///< the world's structure version the values below were read at
     bool objectListens = false, bodyListens = false;
+    GameObject* objectNow = nullptr; ///< `object` and `bodyObject` resolved then (no object goes unseen by it)
+    GameObject* bodyObjectNow = nullptr;
 };
 
 struct PairKey {
@@ -159,8 +164,8 @@ struct PairState {
     /// manifold Bullet left alone is taken over from the last pass as it was.
     const btPersistentManifold* manifold = nullptr;
     int feeds = 0;
-    const ColliderRec* recA = nullptr; ///< the records of its sides in that pass
-    const ColliderRec* recB = nullptr;
+    ColliderRec* recA = nullptr; ///< the records of its sides in that pass
+    ColliderRec* recB = nullptr;
     bool entering = false; ///< it started touching in that pass
     bool live = false;
 };
