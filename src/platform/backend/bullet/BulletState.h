@@ -108,6 +108,7 @@ struct BodyRec {
     bool continuous = true;
     bool freezeRotation = false;
     bool activeBeforeStep = false;
+    bool inertiaStale = true; ///< its pose was set from outside since Bullet last worked out its world inertia
     Vec3 preStepVelocity{0.f};
     Vec3 lastPos{0.f};
     Quat lastRot = identityQuat();
@@ -322,6 +323,7 @@ struct BulletState {
     bool pending = false;                // something joined since the last bring-up-to-date
     btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     bool haveBounds = false;
+    std::vector<std::pair<int, BodyRec*>> movedBodies; // writeBack's list, kept for its room
     bool boundsMoved = true;          // something may have moved since the boxes were last gathered
     std::uint64_t boundsEpoch = 0;
 

@@ -201,6 +201,7 @@ void BulletState::teleportBody(BodyRec& rec) {
     rec.lastPos = p;
     rec.lastRot = q;
     boundsMoved = true;
+    rec.inertiaStale = true;
     btRigidBody& b = *rec.body;
     btTransform t = toBt(p, q);
     b.setWorldTransform(t);
@@ -233,7 +234,9 @@ void BulletState::integrate(float dt) {
         if (!b.isActive()) continue;
         rec.activeBeforeStep = true;
         boundsMoved = true;
-        b.updateInertiaTensor();
+        // Bullet brings the world inertia up to date whenever it moves a body; only a pose set from outside
+        // leaves it behind.
+        if (rec.inertiaStale) b.updateInertiaTensor(), rec.inertiaStale = false;
         const btMatrix3x3& invI = b.getInvInertiaTensorWorld();
 
         Vec3 v = rb->velocity();
@@ -256,16 +259,22 @@ void BulletState::integrate(float dt) {
 // ---- poses out ------------------------------------------------------------------------------------------
 
 void BulletState::writeBack() {
-    std::vector<std::pair<int, BodyRec*>> moved;
+    std::vector<std::pair<int, BodyRec*>>& moved = movedBodies;
+    moved.clear();
+    bool nested = false;
     for (auto& [s, b] : bodies) {
         Rigidbody* rb = b->ref.get();
         if (!rb || !b->body || b->kinematic) continue;
-        if (b->activeBeforeStep) moved.emplace_back(depthOf(rb->gameObject()), b.get());
+        if (b->activeBeforeStep) {
+            moved.emplace_back(depthOf(rb->gameObject()), b.get());
+            nested |= moved.back().first != moved.front().first;
+        }
         else rb->storeState(rb->velocity(), rb->angularVelocity(), !b->body->isActive());
         if (b->body->isActive()) boundsMoved = true; // woken in the step
     }
     // Parents first, so that a parent's write does not move a child body after the child has written.
-    std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    // (All at one depth, they are in order already.)
+    if (nested) std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
     for (auto& [d, rec] : moved) {
         btRigidBody& b = *rec->body;
         Transform& tr = rec->ref->transform();
@@ -276,6 +285,7 @@ void BulletState::writeBack() {
             warn("Rigidbody on '" + rec->ref->gameObject().path() + "' left the simulation's range; it is put back");
             btTransform back = toBt(rec->lastPos, rec->lastRot);
             b.setWorldTransform(back);
+            rec->inertiaStale = true;
             b.setInterpolationWorldTransform(back);
             b.setLinearVelocity(btVector3(0, 0, 0));
             b.setAngularVelocity(btVector3(0, 0, 0));
