@@ -41,11 +41,11 @@ bool Transform::acceptWrite(bool ok, const char* what) {
 }
 
 void Transform::assignPosition(Vec3 p) {
-    if (acceptWrite(finite(p), "position")) pos_ = p;
+    if (acceptWrite(finite(p), "position")) pos_ = p, object_->world_->noteTransformWrite();
 }
 
 void Transform::assignRotation(Quat q) {
-    if (acceptWrite(finite(q), "rotation")) rot_ = q;
+    if (acceptWrite(finite(q), "rotation")) rot_ = q, object_->world_->noteTransformWrite();
 }
 
 void Transform::setLocalPosition(Vec3 p) { assignPosition(p); }
@@ -61,7 +61,7 @@ void Transform::setEulerAngles(Vec3 e) {
 }
 
 void Transform::setLocalScale(Vec3 s) {
-    if (acceptWrite(finite(s), "scale")) scale_ = s;
+    if (acceptWrite(finite(s), "scale")) scale_ = s, object_->world_->noteTransformWrite();
 }
 
 Mat4 Transform::localMatrix() const {
@@ -88,6 +88,7 @@ void Transform::setPosition(Vec3 p) {
     if (!acceptWrite(finite(p), "position")) return;
     if (!object_->parent_) {
         pos_ = p;
+        object_->world_->noteTransformWrite();
         return;
     }
     assignPosition(Vec3(glm::inverse(object_->parent_->transform_.localToWorld()) * Vec4(p, 1.f)));
@@ -192,6 +193,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         setRotation(wr);
         Vec3 ps = np ? np->transform_.lossyScale() : Vec3(1.f);
         scale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        w.noteTransformWrite();
     }
     refreshActiveInHierarchy(self);
     w.markStructureChanged();

@@ -153,6 +153,9 @@ public:
     void markStructureChanged() { ++structureVersion_; }
     /// Goes up with every change of which objects and components the scene holds and where.
     std::uint64_t structureVersion() const { return structureVersion_; }
+    /// Goes up with every write of a transform's local values (position, rotation or scale).
+    std::uint64_t transformWrites() const { return transformWrites_; }
+    void noteTransformWrite() { ++transformWrites_; }
 
     // ---- internals used by components and handles -----------------------------------------------------
     GameObject* resolveObject(SlotId id) const {
@@ -299,6 +302,7 @@ private:
     bool loadPending_ = false;
 
     std::uint64_t structureVersion_ = 1;
+    std::uint64_t transformWrites_ = 0;
     mutable std::uint64_t orderVersion_ = 0, hookListsVersion_ = 0;
     mutable std::vector<GameObject*> order_;
     mutable std::shared_ptr<const HookLists> hookLists_;

@@ -275,6 +275,121 @@ TEST(PhysicsContacts, RestingBodiesSleepAndKeepTheirContactUntilTheirSupportGoes
     EXPECT_LT(ball.transform().position().y, 0.f);
 }
 
+// Pairs whose bodies sleep are not read again from Bullet: what they report must not change by it.
+TEST(PhysicsContacts, SleepingPairsReportWhatTheyReportedAwakeAndFollowChanges) {
+    PhysicsWorld t;
+    auto& ground = t.object("Ground", Vec3(0, -0.5f, 0));
+    t.box(ground, Vec3(8, 1, 8));
+    auto& low = t.object("Low", Vec3(0, 0.5f, 0));
+    auto& lowBody = t.body(low);
+    t.box(low);
+    auto& top = t.object("Top", Vec3(0, 1.5f, 0));
+    t.body(top);
+    auto& topShape = t.box(top, Vec3(0.8f));
+    auto& lowLog = t.recorder(low);
+    auto& rig = t.object("Rig", Vec3(3, 0.5f, 0)); // a body of two colliders on child objects
+    auto& rigBody = t.body(rig);
+    t.box(t.object("Left", Vec3(2.6f, 0.5f, 0), &rig.transform()), Vec3(0.5f));
+    t.box(t.object("Right", Vec3(3.4f, 0.5f, 0), &rig.transform()), Vec3(0.5f));
+    auto& rigLog = t.recorder(rig);
+    t.steps(250);
+    ASSERT_TRUE(lowBody.isSleeping());
+    ASSERT_TRUE(rigBody.isSleeping());
+
+    auto lastStays = [](const ContactRecorder& log, std::size_t from) {
+        std::vector<const plat::Contact*> out;
+        for (std::size_t i = from; i < log.entries.size(); ++i)
+            if (log.entries[i].event == ContactEvent::CollisionStay) out.push_back(&log.entries[i].contact);
+        return out;
+    };
+    std::size_t lowMark = lowLog.entries.size(), rigMark = rigLog.entries.size();
+    t.steps(1);
+    auto lowBefore = lastStays(lowLog, lowMark);
+    auto rigBefore = lastStays(rigLog, rigMark);
+    ASSERT_EQ(lowBefore.size(), 2u); // the ground and the top box
+    ASSERT_EQ(rigBefore.size(), 2u); // each child on the ground
+    lowMark = lowLog.entries.size(), rigMark = rigLog.entries.size();
+    t.steps(5);
+    auto lowAfter = lastStays(lowLog, lowMark);
+    auto rigAfter = lastStays(rigLog, rigMark);
+    ASSERT_EQ(lowAfter.size(), 10u);
+    ASSERT_EQ(rigAfter.size(), 10u);
+    auto same = [](const plat::Contact& a, const plat::Contact& b) {
+        EXPECT_EQ(a.gameObject(), b.gameObject());
+        EXPECT_EQ(a.thisCollider.get(), b.thisCollider.get());
+        EXPECT_EQ(a.tag, b.tag);
+        EXPECT_EQ(a.relativeVelocity, b.relativeVelocity);
+        ASSERT_EQ(a.points.size(), b.points.size());
+        ASSERT_FALSE(a.points.empty());
+        for (std::size_t k = 0; k < a.points.size(); ++k) {
+            EXPECT_EQ(a.points[k].point, b.points[k].point);
+            EXPECT_EQ(a.points[k].normal, b.points[k].normal);
+            EXPECT_EQ(a.points[k].separation, b.points[k].separation);
+        }
+    };
+    for (std::size_t i = 0; i < lowAfter.size(); ++i) same(*lowAfter[i], *lowBefore[i % 2]);
+    for (std::size_t i = 0; i < rigAfter.size(); ++i) same(*rigAfter[i], *rigBefore[i % 2]);
+
+    // A new tag is seen at once; a collider switched to a trigger ends its collisions while all sleep.
+    ground.setTag("Floor");
+    lowMark = lowLog.entries.size();
+    t.steps(1);
+    auto tagged = lastStays(lowLog, lowMark);
+    ASSERT_EQ(tagged.size(), 2u);
+    EXPECT_TRUE(tagged[0]->compareTag("Floor") || tagged[1]->compareTag("Floor"));
+    topShape.isTrigger = true;
+    lowMark = lowLog.entries.size();
+    t.steps(1);
+    int exits = 0;
+    for (std::size_t i = lowMark; i < lowLog.entries.size(); ++i)
+        if (lowLog.entries[i].event == ContactEvent::CollisionExit) {
+            ++exits;
+            EXPECT_EQ(lowLog.entries[i].other, "Top");
+        }
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(lastStays(lowLog, lowMark).size(), 1u); // the ground only
+}
+
+// While everything sleeps no pose is read again unless some transform was written: writes must still count.
+TEST(PhysicsContacts, TransformsWrittenWhileEverythingSleepsAreTakenUp) {
+    PhysicsWorld t;
+    auto& stage = t.object("Stage");
+    t.box(t.object("Floor", Vec3(0, -0.5f, 0), &stage.transform()), Vec3(8, 1, 8));
+    auto& ball = t.object("Ball", Vec3(0, 0.5f, 0));
+    auto& ballBody = t.body(ball);
+    t.sphere(ball);
+    auto& rig = t.object("Rig", Vec3(3, 0.25f, 0));
+    auto& rigBody = t.body(rig);
+    auto& part = t.object("Part", Vec3(3, 0.25f, 0), &rig.transform());
+    t.box(part, Vec3(0.5f));
+    t.steps(250);
+    ASSERT_TRUE(ballBody.isSleeping());
+    ASSERT_TRUE(rigBody.isSleeping());
+    t.steps(2); // a step with nothing awake and nothing written
+
+    // The floor moves with its parent: what rested on it falls after it.
+    stage.transform().setPosition(Vec3(0, -2, 0));
+    t.steps(60);
+    EXPECT_NEAR(ball.transform().position().y, -1.5f, 0.05f);
+    EXPECT_NEAR(rig.transform().position().y, -2.25f + 0.25f, 0.3f);
+    ballBody.isKinematic = true; // the ball rolls on; held, it writes no pose of its own
+    t.steps(200);
+    ASSERT_TRUE(rigBody.isSleeping());
+    t.steps(2);
+    // A body teleported by code, and a sleeping body's child collider moved within it.
+    ball.transform().setPosition(Vec3(-2, 3, 0));
+    part.transform().setLocalPosition(Vec3(0, 1, 0));
+    t.steps(1);
+    auto ballHit = t.physics().raycast(Vec3(-2, 5, 0), Vec3(0, -1, 0));
+    ASSERT_TRUE(ballHit);
+    EXPECT_EQ(ballHit->object.get(), &ball);
+    EXPECT_NEAR(ballHit->point.y, 3.5f, 0.01f);
+    auto hit = t.physics().raycast(Vec3(3, 5, 0), Vec3(0, -1, 0));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider.get(), part.getComponent<plat::BoxCollider>());
+    EXPECT_NEAR(hit->point.y, rig.transform().position().y + 1.25f, 0.05f);
+}
+
 TEST(PhysicsContacts, DestroyedSideGetsNoHookAndTheSurvivorGetsItsExit) {
     PhysicsWorld t;
     auto& a = t.object("A", Vec3(0, 0, 0));

@@ -144,6 +144,25 @@ TEST(RigidbodyMotion, BodyMovedByCodeIsTeleportedAndKeepsItsVelocity) {
     EXPECT_NEAR(glm::distance(rb.velocity(), Vec3(1, 0, 0)), 0.f, 1e-6f);
 }
 
+// A torque turns a body through its inertia as it lies now, also after code turned it between steps.
+TEST(RigidbodyForces, TorqueOnABodyTurnedByCodeGoesThroughItsTurnedInertia) {
+    PhysicsWorld t;
+    auto& o = t.object("Plank", Vec3(0, 10, 0));
+    auto& rb = t.body(o, false, false);
+    rb.angularDrag = 0;
+    t.box(o, Vec3(1, 2, 4));
+    t.steps(2);
+    const float iy = (1.f + 16.f) / 12.f, iz = (1.f + 4.f) / 12.f; // kg·m², about its own y and z
+    rb.addTorque(Vec3(0, 1, 0));
+    t.steps(1);
+    EXPECT_NEAR(rb.angularVelocity().y, kDt / iy, 1e-4f);
+    rb.setAngularVelocity(Vec3(0.f));
+    o.transform().setRotation(glm::angleAxis(glm::radians(90.f), Vec3(1, 0, 0))); // its z now lies along -y
+    rb.addTorque(Vec3(0, 1, 0));
+    t.steps(1);
+    EXPECT_NEAR(rb.angularVelocity().y, kDt / iz, 1e-4f);
+}
+
 TEST(RigidbodyMotion, KinematicBodiesFollowOnlyTheirTransformAndCanBeSwitched) {
     PhysicsWorld t;
     auto& o = t.object("Crate", Vec3(0, 5, 0));

@@ -26,8 +26,25 @@ ColliderRec* colliderFor(const ObjectTag* tag, int index, int part) {
     return children.empty() ? nullptr : children.front();
 }
 
+/// Equal texts; short tags compare inline.
+bool sameText(const std::string& x, const std::string& y) {
+    const std::size_t n = x.size();
+    if (n != y.size()) return false;
+    const char* p = x.data();
+    const char* q = y.data();
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
+/// The collider's object; a pointer kept while the scene's structure stands (a destroyed object changes it).
+GameObject* objectOf(ColliderRec& rec, std::uint64_t structure) {
+    if (rec.objectAt != structure) rec.objectNow = rec.object.get(), rec.objectAt = structure;
+    return rec.objectNow;
+}
+
 /// Fills one side of a pair from its collider; the references once, the changing values every step.
-void updateSide(PairSide& s, const ColliderRec& rec, bool first) {
+void updateSide(PairSide& s, ColliderRec& rec, bool first, std::uint64_t structure) {
     const BodyRec* b = rec.owner;
     if (first) {
         s.collider = rec.ref;
@@ -36,7 +53,13 @@ void updateSide(PairSide& s, const ColliderRec& rec, bool first) {
     }
     s.velocity = !b ? Vec3(0.f) : b->kinematic ? fromBt(b->body->getLinearVelocity()) : b->preStepVelocity;
     // Kept for the exit of a side that is destroyed by then.
-    if (GameObject* o = rec.object.get(); o && s.tag != o->tag()) s.tag = o->tag();
+    if (GameObject* o = objectOf(rec, structure); o && !sameText(s.tag, o->tag())) s.tag = o->tag();
+}
+
+/// A side that slept through the step: no speed, and its tag kept up to date.
+void restSide(PairSide& s, ColliderRec& rec, std::uint64_t structure) {
+    s.velocity = Vec3(0.f);
+    if (GameObject* o = objectOf(rec, structure); o && !sameText(s.tag, o->tag())) s.tag = o->tag();
 }
 
 /// Whether any component of the object answers a contact hook (overrides one).
@@ -53,6 +76,8 @@ void refreshListening(const World& w, PairSide& s) {
     s.listenVersion = w.structureVersion();
     GameObject* o = s.object.get();
     GameObject* b = s.bodyObject.get();
+    s.objectNow = o;
+    s.bodyObjectNow = b;
     s.objectListens = o && listens(*o);
     s.bodyListens = b && b != o && listens(*b);
 }
@@ -66,43 +91,127 @@ ContactEvent eventOf(bool trigger, int phase) {
 }
 
 /// Hands one pair's event to both sides: each collider's object, and for collisions its body's object too.
-void deliver(World& w, ContactEvent event, bool trigger, PairState& st, bool withPoints) {
-    auto send = [&](PairSide& self, const PairSide& other, bool flip) {
+/// One contact is filled in place for every hook and lent the pair's own points.
+void deliver(World& w, ContactEvent event, bool trigger, PairState& st, bool withPoints, Contact& c) {
+    auto send = [&](PairSide& self, PairSide& other, bool flip) {
         refreshListening(w, self);
-        GameObject* target = self.object.get();
-        GameObject* bodyObject = trigger ? nullptr : self.bodyObject.get();
+        if (!self.objectListens && !self.bodyListens) return;
+        GameObject* target = self.objectNow;
+        GameObject* bodyObject = trigger ? nullptr : self.bodyObjectNow;
         const bool toTarget = target && self.objectListens;
         const bool toBody = bodyObject && bodyObject != target && self.bodyListens;
         if (!toTarget && !toBody) return; // nobody on this side answers: no contact to build
-        Contact c;
         c.collider = other.collider;
         c.object = other.object;
-        GameObject* otherObject = other.object.get();
-        c.tag = otherObject ? otherObject->tag() : other.tag;
+        refreshListening(w, other);
+        GameObject* otherObject = other.objectNow;
+        const std::string& tag = otherObject ? otherObject->tag() : other.tag;
+        if (!sameText(c.tag, tag)) c.tag = tag;
         c.body = other.body;
         c.thisCollider = self.collider;
         c.relativeVelocity = self.velocity - other.velocity;
-        if (withPoints) {
-            c.points = st.points;
-            if (flip)
-                for (ContactPoint& p : c.points) p.normal = -p.normal;
+        // The pair's points are moved in and back out: as they are for the first side, flipped (made once
+        // for as long as they stand) for the second.
+        std::vector<ContactPoint>* lent = nullptr;
+        c.points.clear();
+        if (withPoints && !flip) {
+            lent = &st.points;
+        } else if (withPoints) {
+            if (!st.flippedReady) {
+                st.flipped.assign(st.points.begin(), st.points.end());
+                for (ContactPoint& p : st.flipped) p.normal = -p.normal;
+                st.flippedReady = true;
+            }
+            lent = &st.flipped;
         }
+        if (lent) c.points.swap(*lent);
+        struct GiveBack {
+            std::vector<ContactPoint>* to;
+            std::vector<ContactPoint>& from;
+            ~GiveBack() {
+                if (to) from.swap(*to);
+            }
+        } giveBack{lent, c.points};
         if (toTarget) w.deliverContact(*target, event, c);
         // The target's hook may have changed the scene: look at the body's object afresh.
         if (toBody)
-            if (GameObject* b = self.bodyObject.get(); b && b != self.object.get()) {
-                refreshListening(w, self);
-                if (self.bodyListens) w.deliverContact(*b, event, c);
+            if (refreshListening(w, self); self.bodyObjectNow && self.bodyObjectNow != self.objectNow) {
+                if (self.bodyListens) w.deliverContact(*self.bodyObjectNow, event, c);
             }
     };
     send(st.a, st.b, false);
     send(st.b, st.a, true);
 }
 
+/// Whether Bullet left this object out of this step's collision detection: asleep before the step and now.
+bool restedThroughStep(const btCollisionObject* o) {
+    const ObjectTag* t = tagOf(o);
+    if (!t || o->isActive()) return false;
+    return !t->body || (!t->body->activeBeforeStep && !t->body->kinematic);
+}
+
+/// The contact pass a manifold was last read in, kept beside the slot it fed.
+int passMark(std::uint64_t pass) { return static_cast<int>(pass & 0x3fffffffu) + 1; }
+
+/// What a manifold fed: 0 nothing, -1 several pairs, else the slot plus one.
+constexpr int kFedSeveral = -1;
+
 } // namespace
+
+// ---- the pair table -------------------------------------------------------------------------------------
+
+std::uint32_t PairTable::add(const PairKey& key) {
+    std::uint32_t slot;
+    if (!free.empty()) {
+        slot = free.back();
+        free.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    PairState& st = slots[slot];
+    st.key = key;
+    st.live = true;
+    st.seen = 0;
+    byKey.emplace(key, slot);
+    fresh.push_back(slot);
+    return slot;
+}
+
+void PairTable::release(std::uint32_t slot) {
+    PairState& st = slots[slot];
+    byKey.erase(st.key);
+    st.a = PairSide{};
+    st.b = PairSide{};
+    st.points.clear(); // keeps its room for the next pair in this slot
+    st.flipped.clear();
+    st.flippedReady = false;
+    st.manifold = nullptr;
+    st.feeds = 0;
+    st.seen = 0;
+    st.live = false;
+    free.push_back(slot);
+}
+
+void PairTable::mergeFresh() {
+    if (fresh.empty()) return;
+    auto byKeyOrder = [this](std::uint32_t x, std::uint32_t y) { return slots[x].key < slots[y].key; };
+    std::sort(fresh.begin(), fresh.end(), byKeyOrder);
+    const std::size_t old = order.size();
+    order.insert(order.end(), fresh.begin(), fresh.end());
+    std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(old), order.end(), byKeyOrder);
+    fresh.clear();
+}
+
+// ---- the contact pass -----------------------------------------------------------------------------------
 
 void BulletState::trackContacts(World& w) {
     ++contactStep;
+    const int thisPass = passMark(contactStep), lastPass = passMark(contactStep - 1);
+    // Taking sleeping pairs over is sound only while nothing they were read with has changed.
+    const bool takeOver = contactEpoch == shapeEpoch;
+    const std::uint64_t structure = w.structureVersion(); // no hook runs in the pass below
+    contactEpoch = shapeEpoch;
     const auto predictive = world.predictiveManifolds();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -112,6 +221,23 @@ void BulletState::trackContacts(World& w) {
         const ObjectTag* t0 = tagOf(m->getBody0());
         const ObjectTag* t1 = tagOf(m->getBody1());
         if (!t0 || !t1) continue;
+        const int fedBefore = m->m_companionIdB == lastPass ? m->m_companionIdA : kFedSeveral;
+        m->m_companionIdB = thisPass;
+        // Both sides slept through the step: Bullet did not touch the manifold, so it feeds what it fed.
+        if (takeOver && fedBefore != kFedSeveral && restedThroughStep(m->getBody0()) &&
+            restedThroughStep(m->getBody1())) {
+            if (fedBefore == 0) continue;
+            PairState& st = pairs.slots[static_cast<std::size_t>(fedBefore - 1)];
+            if (st.live && st.manifold == m && st.feeds == 1 && st.seen == contactStep - 1) {
+                // The records it was read with still stand (any change would have moved the epoch), and a
+                // sleeping side moves at no speed.
+                st.seen = contactStep;
+                st.entering = false;
+                restSide(st.a, *st.recA, structure);
+                restSide(st.b, *st.recB, structure);
+                continue;
+            }
+        }
         // Pairs that push nothing pass through each other, and Bullet would keep the point where they met
         // as an ever deeper one; such pairs always meet again next step, so only this step's points count.
         struct ClearAfter {
@@ -123,6 +249,7 @@ void BulletState::trackContacts(World& w) {
         } clearAfter{m, !dispatcher.needsResponse(m->getBody0(), m->getBody1())};
         PairKey lastKey{};
         PairState* st = nullptr;
+        int fed = 0;
         for (int k = 0; k < count; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             ColliderRec* c0 = colliderFor(t0, p.m_index0, p.m_partId0);
@@ -138,16 +265,34 @@ void BulletState::trackContacts(World& w) {
             ColliderRec* b = swap ? c0 : c1;
             PairKey key{a->serial, b->serial, trigger};
             if (!st || !(key == lastKey)) {
-                st = &pairs[key];
+                std::uint32_t slot;
+                if (fedBefore > 0 && static_cast<std::size_t>(fedBefore) <= pairs.slots.size() &&
+                    pairs.slots[static_cast<std::size_t>(fedBefore - 1)].live &&
+                    pairs.slots[static_cast<std::size_t>(fedBefore - 1)].key == key) {
+                    slot = static_cast<std::uint32_t>(fedBefore - 1);
+                } else if (auto found = pairs.byKey.find(key); found != pairs.byKey.end()) {
+                    slot = found->second;
+                } else {
+                    slot = pairs.add(key);
+                }
+                st = &pairs.slots[slot];
                 lastKey = key;
+                fed = fed == 0 ? static_cast<int>(slot) + 1 : fed == static_cast<int>(slot) + 1 ? fed : kFedSeveral;
                 if (st->seen != contactStep) {
                     // First touch of this pair this step: it enters unless it touched at the last step.
                     st->entering = st->seen == 0;
                     st->seen = contactStep;
                     st->points.clear();
-                    updateSide(st->a, *a, st->entering);
-                    updateSide(st->b, *b, st->entering);
+                    st->flippedReady = false;
+                    st->manifold = m;
+                    st->feeds = 0;
+                    st->recA = a;
+                    st->recB = b;
+                    updateSide(st->a, *a, st->entering, structure);
+                    updateSide(st->b, *b, st->entering, structure);
                 }
+                if (st->manifold != m || st->feeds == 0) ++st->feeds;
+                if (st->manifold != m) st->manifold = nullptr;
             }
             if (trigger) continue;
             // The manifold's normal points from its second object toward its first.
@@ -157,20 +302,25 @@ void BulletState::trackContacts(World& w) {
             cp.separation = p.getDistance();
             st->points.push_back(cp);
         }
+        m->m_companionIdA = fed;
     }
+    pairs.mergeFresh();
     // In pair order: touching pairs enter or stay, the others exit and are forgotten. Hooks may switch
     // colliders off or cast rays; neither touches this table.
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        const PairKey& key = it->first;
-        PairState& st = it->second;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pairs.order.size(); ++i) {
+        const std::uint32_t slot = pairs.order[i];
+        PairState& st = pairs.slots[slot];
+        const bool trigger = st.key.trigger;
         if (st.seen == contactStep) {
-            deliver(w, eventOf(key.trigger, st.entering ? 0 : 1), key.trigger, st, true);
-            ++it;
+            deliver(w, eventOf(trigger, st.entering ? 0 : 1), trigger, st, true, scratch);
+            pairs.order[kept++] = slot;
         } else {
-            deliver(w, eventOf(key.trigger, 2), key.trigger, st, false);
-            it = pairs.erase(it);
+            deliver(w, eventOf(trigger, 2), trigger, st, false, scratch);
+            pairs.release(slot);
         }
     }
+    pairs.order.resize(kept);
 }
 
 } // namespace plat::bullet

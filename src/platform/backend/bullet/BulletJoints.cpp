@@ -96,6 +96,7 @@ void BulletState::formJoint(JointRec& rec, Joint& j, BodyRec& a, BodyRec* b) {
                      radians(std::max(0.f, d.twistLimit)));
         c = std::move(ct);
     }
+    ++shapeEpoch;
     world.addConstraint(c.get(), !d.enableCollision);
     rec.constraint = std::move(c);
     rec.a = &a;
@@ -105,6 +106,7 @@ void BulletState::formJoint(JointRec& rec, Joint& j, BodyRec& a, BodyRec* b) {
 }
 
 void BulletState::unformJoint(JointRec& rec) {
+    ++shapeEpoch;
     if (rec.constraint) world.removeConstraint(rec.constraint.get());
     rec.constraint.reset();
     rec.a = rec.b = nullptr;

@@ -154,6 +154,7 @@ const char* shapeName(ColliderShape s) {
 // ---- bodies ---------------------------------------------------------------------------------------------
 
 void BulletState::createBody(BodyRec& rec, Rigidbody& rb) {
+    ++shapeEpoch;
     rec.empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(rb.effectiveMass(), nullptr, rec.empty.get(), btVector3(1, 1, 1));
     rec.body = std::make_unique<btRigidBody>(info);
@@ -185,6 +186,7 @@ void BulletState::applyBodySettings(BodyRec& rec, Rigidbody& rb) {
     bool kinematic = rb.isKinematic;
     float mass = rb.effectiveMass();
     if (kinematic != rec.kinematic) {
+        ++shapeEpoch;
         world.removeRigidBody(&b);
         rec.kinematic = kinematic;
         rec.mass = mass;
@@ -223,6 +225,7 @@ void BulletState::applyBodySettings(BodyRec& rec, Rigidbody& rb) {
 // ---- placing colliders ----------------------------------------------------------------------------------
 
 void BulletState::unplace(ColliderRec& rec) {
+    ++shapeEpoch;
     if (rec.inCompound && rec.owner) {
         std::erase(rec.owner->children, &rec);
         rec.owner->shapeDirty = true;
@@ -299,6 +302,7 @@ void BulletState::buildCollider(ColliderRec& rec, Collider& c, BodyRec* owner, c
 // ---- compounds and mass ---------------------------------------------------------------------------------
 
 void BulletState::rebuildCompound(BodyRec& rec) {
+    ++shapeEpoch;
     rec.shapeDirty = false;
     if (!rec.body) return;
     std::unique_ptr<btCompoundShape> compound;
@@ -365,6 +369,7 @@ void BulletState::updateMass(BodyRec& rec) {
 // ---- layers ---------------------------------------------------------------------------------------------
 
 void BulletState::setTagLayers(ObjectTag& tag, std::uint32_t layers) {
+    ++shapeEpoch;
     tag.layers = layers;
     tag.collidesWith = 0;
     for (int l = 0; l < 32; ++l)

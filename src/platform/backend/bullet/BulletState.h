@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -87,6 +86,12 @@ struct ColliderRec {
     ObjectTag tag;
     Vec3 lastPos{0.f};
     Quat lastRot = identityQuat();
+    /// The body it belongs to, as last looked up, and what that look-up depended on.
+    BodyRec* foundOwner = nullptr;
+    std::uint64_t foundAtStructure = 0, foundAtBodies = 0;
+    /// `object` resolved at structure version `objectAt`.
+    GameObject* objectNow = nullptr;
+    std::uint64_t objectAt = 0;
 };
 
 struct BodyRec {
@@ -103,6 +108,7 @@ struct BodyRec {
     bool continuous = true;
     bool freezeRotation = false;
     bool activeBeforeStep = false;
+    bool inertiaStale = true; ///< its pose was set from outside since Bullet last worked out its world inertia
     Vec3 preStepVelocity{0.f};
     Vec3 lastPos{0.f};
     Quat lastRot = identityQuat();
@@ -129,8 +135,10 @@ struct PairSide {
     Ref<GameObject> bodyObject;
     std::string tag;
     Vec3 velocity{0.f};
-    std::uint64_t listenVersion = 0; ///< the world's structure version the two flags below were read at
+    std::uint64_t listenVersion = 0; ///< the world's structure version the values below were read at
     bool objectListens = false, bodyListens = false;
+    GameObject* objectNow = nullptr; ///< `object` and `bodyObject` resolved then (no object goes unseen by it)
+    GameObject* bodyObjectNow = nullptr;
 };
 
 struct PairKey {
@@ -139,11 +147,45 @@ struct PairKey {
     auto operator<=>(const PairKey&) const = default;
 };
 
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const {
+        std::uint64_t h = k.a * 0x9E3779B97F4A7C15ull ^ (k.b + 0x632BE59BD9B4E019ull + (k.a << 6) + (k.a >> 2));
+        return static_cast<std::size_t>(h ^ (h >> 29) ^ (k.trigger ? 0x5bd1e995u : 0u));
+    }
+};
+
 struct PairState {
+    PairKey key;
     PairSide a, b;
-    std::vector<ContactPoint> points; ///< as side a sees them (normals point from b toward a)
-    std::uint64_t seen = 0;           ///< the last contact pass that found it touching
-    bool entering = false;            ///< it started touching in that pass
+    std::vector<ContactPoint> points;  ///< as side a sees them (normals point from b toward a)
+    std::vector<ContactPoint> flipped; ///< as side b sees them, once asked for (`flippedReady`)
+    bool flippedReady = false;
+    std::uint64_t seen = 0; ///< the last contact pass that found it touching
+    /// The manifold that fed it in that pass, when exactly one did (`feeds`): a pair of sleeping bodies whose
+    /// manifold Bullet left alone is taken over from the last pass as it was.
+    const btPersistentManifold* manifold = nullptr;
+    int feeds = 0;
+    ColliderRec* recA = nullptr; ///< the records of its sides in that pass
+    ColliderRec* recB = nullptr;
+    bool entering = false; ///< it started touching in that pass
+    bool live = false;
+};
+
+/// The touching pairs in one flat table. Each manifold remembers the slot it fed (in its companion id,
+/// which Bullet's discrete world leaves to its user), so a resting pair is found without a search; a table
+/// by key catches a pair whose manifold is new. Hooks run in key order.
+struct PairTable {
+    std::vector<PairState> slots;
+    std::vector<std::uint32_t> free;
+    std::vector<std::uint32_t> order; ///< live slots in key order (those of this pass's new pairs not yet)
+    std::vector<std::uint32_t> fresh; ///< slots that started this pass
+    std::unordered_map<PairKey, std::uint32_t, PairKeyHash> byKey;
+
+    std::size_t size() const { return order.size() + fresh.size(); }
+    std::uint32_t add(const PairKey& key);
+    void release(std::uint32_t slot);
+    /// Puts this pass's new pairs into key order.
+    void mergeFresh();
 };
 
 // ---- record tables --------------------------------------------------------------------------------------
@@ -266,12 +308,24 @@ struct BulletState {
     std::unordered_map<std::uint64_t, std::uint64_t> bodyBySlot, colliderBySlot, jointBySlot;
     std::uint64_t nextSerial = 1;
     std::uint64_t layerVersion = 0;
-    std::map<PairKey, PairState> pairs;  // touching after the last step
+    std::uint64_t bodiesVersion = 1; // goes up whenever a body joins or leaves
+    /// The world's transform writes and structure when the last full pass read every pose; `posesStand`
+    /// holds during a pass that found both unchanged.
+    std::uint64_t syncedWrites = 0, syncedStructure = 0;
+    bool posesStand = false;
+    PairTable pairs;                     // touching after the last step
     std::uint64_t contactStep = 0;
+    /// Goes up whenever a collision object, shape, owner or layer changes; sleeping pairs are taken over
+    /// from the last contact pass only while it stays.
+    std::uint64_t shapeEpoch = 0, contactEpoch = 0;
+    Contact scratch;                     // the contact each hook is handed, reused
     std::vector<ColliderRec*> planes;    // static planes, which rays take by their equation
     bool pending = false;                // something joined since the last bring-up-to-date
     btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     bool haveBounds = false;
+    std::vector<std::pair<int, BodyRec*>> movedBodies; // writeBack's list, kept for its room
+    bool boundsMoved = true;          // something may have moved since the boxes were last gathered
+    std::uint64_t boundsEpoch = 0;
 
     // PhysicsBullet.cpp: registry and the step.
     BodyRec* bodyOf(const Rigidbody* rb);

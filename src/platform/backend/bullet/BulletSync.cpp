@@ -2,6 +2,7 @@
 //
 // Sections: bringing records up to date; transforms in; forces, gravity and drag; poses out; bounds and waking.
 #include "platform/GameObject.h"
+#include "platform/World.h"
 #include "platform/backend/bullet/BulletState.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ void relativePose(GameObject& from, GameObject& bodyObject, Vec3& pos, Quat& rot
     pos = Vec3(m[3]) * bodyObject.transform().lossyScale();
 }
 
-ShapeKey keyFor(const Collider& c, const BodyRec* owner) {
+ShapeKey keyFor(const Collider& c, const BodyRec* owner, const Vec3* knownScale) {
     ShapeKey k;
     k.desc = c.shapeDesc();
     k.vertexCount = k.desc.vertices ? k.desc.vertices->size() : 0;
@@ -35,7 +36,7 @@ ShapeKey keyFor(const Collider& c, const BodyRec* owner) {
     k.desc.vertices = nullptr;
     k.desc.indices = nullptr;
     k.desc.indices32 = nullptr;
-    k.scale = c.transform().lossyScale();
+    k.scale = knownScale ? *knownScale : c.transform().lossyScale();
     k.trigger = c.isTrigger;
     k.onBody = owner != nullptr;
     // Only a triangle mesh is built differently on a dynamic body (as its hull).
@@ -57,6 +58,9 @@ bool BulletState::sync(bool full) {
     if (!full && !pending) return false;
     pending = false;
     bool changed = false;
+    // No transform written and no object moved in the hierarchy since the last full pass: every pose and
+    // scale read then still holds, so only values, owners and new records are looked at.
+    posesStand = full && game && game->transformWrites() == syncedWrites && game->structureVersion() == syncedStructure;
     if (layerVersion != physics.layerMatrixVersion()) refreshLayers();
     for (auto it = bodies.begin(); it != bodies.end();) {
         BodyRec& rec = *(it++)->second;
@@ -68,9 +72,11 @@ bool BulletState::sync(bool full) {
     }
     for (auto& [s, b] : bodies)
         if (b->shapeDirty) rebuildCompound(*b), changed = true;
-    if (full)
+    if (full && !posesStand)
         for (auto& [s, b] : bodies) teleportBody(*b);
     syncJoints();
+    if (full && game) syncedWrites = game->transformWrites(), syncedStructure = game->structureVersion();
+    posesStand = false;
     return changed;
 }
 
@@ -95,8 +101,15 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
         return true;
     }
     if (rec.built && !full) return false;
-    BodyRec* owner = bodyOf(c->attachedRigidbody());
-    ShapeKey key = keyFor(*c, owner);
+    // Which body a collider belongs to changes only with the scene's structure or with bodies coming and going.
+    const std::uint64_t structure = game ? game->structureVersion() : 0;
+    if (!game || rec.foundAtStructure != structure || rec.foundAtBodies != bodiesVersion) {
+        rec.foundOwner = bodyOf(c->attachedRigidbody());
+        rec.foundAtStructure = structure;
+        rec.foundAtBodies = bodiesVersion;
+    }
+    BodyRec* owner = rec.foundOwner;
+    ShapeKey key = keyFor(*c, owner, posesStand && rec.built ? &rec.key.scale : nullptr);
     bool rebuilt = false;
     if (!rec.built || owner != rec.owner || !(key == rec.key)) {
         buildCollider(rec, *c, owner, key);
@@ -107,6 +120,7 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
     if (!rec.shape) return rebuilt;
 
     if (rec.inCompound) {
+        if (!rebuilt && posesStand) return false;
         Vec3 p;
         Quat q;
         relativePose(c->gameObject(), rec.owner->ref->gameObject(), p, q);
@@ -115,6 +129,7 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
         rec.relRot = q;
         rec.local = toBt(p, q) * rec.offset;
         BodyRec& body = *rec.owner;
+        boundsMoved = true;
         if (!body.shapeDirty && body.compound && rec.childIndex >= 0) {
             body.compound->updateChildTransform(rec.childIndex, rec.local, true);
             body.body->activate(true);
@@ -124,7 +139,7 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
         }
         return rebuilt;
     }
-    if (rebuilt || !rec.own) return rebuilt;
+    if (rebuilt || !rec.own || posesStand) return rebuilt;
     // ---- transforms in: a static or trigger collider is teleported to its transform.
     Transform& tr = c->transform();
     Vec3 p = tr.position();
@@ -132,6 +147,7 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
     if (p == rec.lastPos && q == rec.lastRot) return false;
     rec.lastPos = p;
     rec.lastRot = q;
+    boundsMoved = true;
     btCollisionObject& o = *rec.own;
     bool solid = !rec.key.trigger && !rec.owner;
     if (solid) wakeAround(o); // what rested on it at the old place
@@ -184,6 +200,8 @@ void BulletState::teleportBody(BodyRec& rec) {
     if (p == rec.lastPos && q == rec.lastRot) return;
     rec.lastPos = p;
     rec.lastRot = q;
+    boundsMoved = true;
+    rec.inertiaStale = true;
     btRigidBody& b = *rec.body;
     btTransform t = toBt(p, q);
     b.setWorldTransform(t);
@@ -205,13 +223,20 @@ void BulletState::integrate(float dt) {
         if (!rb || !rec.body) continue;
         btRigidBody& b = *rec.body;
         bool wake = rb->takeWake();
-        Rigidbody::Pending f = rb->pending();
-        rb->clearPending();
+        // Nothing asked for leaves every pending value at zero: only what was asked for is taken and cleared.
+        Rigidbody::Pending f;
+        if (rb->pending().any) {
+            f = rb->pending();
+            rb->clearPending();
+        }
         if (rec.kinematic) continue;
         if (wake || f.any) b.activate(true);
         if (!b.isActive()) continue;
         rec.activeBeforeStep = true;
-        b.updateInertiaTensor();
+        boundsMoved = true;
+        // Bullet brings the world inertia up to date whenever it moves a body; only a pose set from outside
+        // leaves it behind.
+        if (rec.inertiaStale) b.updateInertiaTensor(), rec.inertiaStale = false;
         const btMatrix3x3& invI = b.getInvInertiaTensorWorld();
 
         Vec3 v = rb->velocity();
@@ -234,15 +259,22 @@ void BulletState::integrate(float dt) {
 // ---- poses out ------------------------------------------------------------------------------------------
 
 void BulletState::writeBack() {
-    std::vector<std::pair<int, BodyRec*>> moved;
+    std::vector<std::pair<int, BodyRec*>>& moved = movedBodies;
+    moved.clear();
+    bool nested = false;
     for (auto& [s, b] : bodies) {
         Rigidbody* rb = b->ref.get();
         if (!rb || !b->body || b->kinematic) continue;
-        if (b->activeBeforeStep) moved.emplace_back(depthOf(rb->gameObject()), b.get());
+        if (b->activeBeforeStep) {
+            moved.emplace_back(depthOf(rb->gameObject()), b.get());
+            nested |= moved.back().first != moved.front().first;
+        }
         else rb->storeState(rb->velocity(), rb->angularVelocity(), !b->body->isActive());
+        if (b->body->isActive()) boundsMoved = true; // woken in the step
     }
     // Parents first, so that a parent's write does not move a child body after the child has written.
-    std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    // (All at one depth, they are in order already.)
+    if (nested) std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
     for (auto& [d, rec] : moved) {
         btRigidBody& b = *rec->body;
         Transform& tr = rec->ref->transform();
@@ -253,6 +285,7 @@ void BulletState::writeBack() {
             warn("Rigidbody on '" + rec->ref->gameObject().path() + "' left the simulation's range; it is put back");
             btTransform back = toBt(rec->lastPos, rec->lastRot);
             b.setWorldTransform(back);
+            rec->inertiaStale = true;
             b.setInterpolationWorldTransform(back);
             b.setLinearVelocity(btVector3(0, 0, 0));
             b.setAngularVelocity(btVector3(0, 0, 0));
@@ -273,6 +306,10 @@ void BulletState::writeBack() {
 // ---- bounds and waking ----------------------------------------------------------------------------------
 
 void BulletState::updateBounds() {
+    // Boxes change only when something moved, was woken, or joined or left.
+    if (!boundsMoved && boundsEpoch == shapeEpoch && haveBounds) return;
+    boundsMoved = false;
+    boundsEpoch = shapeEpoch;
     haveBounds = false;
     const btCollisionObjectArray& all = world.getCollisionObjectArray();
     for (int i = 0; i < all.size(); ++i) {

@@ -80,6 +80,7 @@ void BulletState::dropBody(BodyRec& rec) {
     for (auto& [s, c] : colliders)
         if (c->owner == &rec) unplace(*c);
     pending = true; // those colliders are static now
+    ++bodiesVersion;
     if (rec.body) {
         wakeAround(*rec.body);
         world.removeRigidBody(rec.body.get());
@@ -155,10 +156,12 @@ void PhysicsBullet::addBody(Rigidbody& rb) {
     rec->tag.owner = rec->serial;
     s.bodyBySlot[key] = rec->serial;
     s.pending = true;
+    ++s.bodiesVersion;
     s.bodies[rec->serial] = std::move(rec);
 }
 
 void PhysicsBullet::removeBody(Rigidbody& rb) {
+    ++state_->bodiesVersion;
     if (BodyRec* rec = state_->bodyOf(&rb)) state_->dropBody(*rec);
 }
 
