@@ -6,6 +6,7 @@
 #include "world/BallTrails.h"
 #include "world/BlastForce.h"
 #include "world/BlastRotation.h"
+#include "world/CheckRot.h"
 #include "world/ChangeMaterial.h"
 #include "world/CheckDNight.h"
 #include "world/CheckDNightmat.h"
@@ -33,8 +34,11 @@
 #include "world/PlayRandomAnim.h"
 #include "world/PlaySoundAmount.h"
 #include "world/PlaySoundAwake2.h"
+#include "world/PlanarReflectionsProbe.h"
 #include "world/PlayWaterSplash.h"
+#include "world/QualitySet.h"
 #include "world/RandomEnable.h"
+#include "world/ReflactionChange.h"
 #include "world/RandomMesh.h"
 #include "world/RandomRotate.h"
 #include "world/RandomRotateStart.h"
@@ -43,10 +47,12 @@
 #include "world/RandomStartRotation.h"
 #include "world/RandomStuff.h"
 #include "world/RocketLaunch.h"
+#include "world/SaturationLerp.h"
 #include "world/ScrollSpec.h"
 #include "world/ScrollTexture.h"
 #include "world/SimpleTurn.h"
 #include "world/SplashActivator.h"
+#include "world/SunPos.h"
 #include "world/ThunderStorm.h"
 #include "world/TransformFollow.h"
 #include "world/VaperSpawn.h"
@@ -64,6 +70,12 @@ void registerWorldTypes(plat::TypeRegistry& types) {
     types.add<FADEout>();
     types.add<SplashActivator>();
     types.add<DynamicShaddow>();
+    types.add<SaturationLerp>();
+    types.add<SunPos>();
+    types.add<PR::PlanarReflectionsProbe>();
+    types.add<CheckRot>();
+    types.add<ReflactionChange>();
+    types.add<QualitySet>();
     types.add<OnSpawnEnable>();
     types.add<RocketLaunch>();
     types.add<flareAdjust>();
