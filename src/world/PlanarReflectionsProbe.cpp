@@ -156,7 +156,9 @@ void PlanarReflectionsProbe::copySettings(const Camera& viewer, Camera& mirror) 
     mirror.farClipPlane = farClipPlane;
     mirror.allowMSAA = MSAA;
     mirror.allowHDR = HDR;
-    mirror.invertCulling = !viewer.invertCulling; // a mirror image turns the winding round
+    // The mirror's pose is a plain rotation (its picture comes out mirrored left to right, which the water
+    // undoes when it samples), so faces keep the viewer's winding.
+    mirror.invertCulling = viewer.invertCulling;
     if (renderBackground) {
         mirror.clearFlags = CameraClear::Sky;
         mirror.skyMaterial = viewer.skyMaterial ? viewer.skyMaterial : renderer().settings().skybox;
