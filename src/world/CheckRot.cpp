@@ -50,7 +50,8 @@ void CheckRot::checkSide() {
     Vec3 v = reference->inverseTransformDirection(transform().forward());
     v = angleAxis(10.f, kUp) * v;
     const bool side1 = v.x > 0.01f;
-    if (Transform* spot = (side1 ? RefecCamPOS1 : RefecCamPOS2).get()) cam->setPositionAndRotation(spot->position(), spot->rotation());
+    if (Transform* spot = (side1 ? RefecCamPOS1 : RefecCamPOS2).get())
+        cam->setPositionAndRotation(spot->position(), spot->rotation());
     if (MeshFilter* filter = RefecMESH.get()) filter->mesh = side1 ? SIDE1 : SIDE2;
     if (!mat) return;
     // A fade zone of 0 (or less) has no width to fade over: full strength.

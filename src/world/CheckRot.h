@@ -27,7 +27,7 @@ public:
     plat::Ref<plat::Transform> referenceObject; ///< whose frame decides the side
     float maxHeightY = 2.f;
     float returnSpeed = 4.f;
-    float fadeZone = 0.17f; ///< the side offset over which the alpha fades in
+    float fadeZone = 0.17f;    ///< the side offset over which the alpha fades in
     bool CathSettings = false; ///< the rescue ship's copy, with its own camera object
     int RL = 0;                ///< the stored reflection level
 
@@ -45,8 +45,8 @@ private:
     void keepUnderCeiling();
     void checkSide();
 
-    float switchYaw = 214.79185f;         // kept with the scene data's layout; nothing reads it
-    float maxAlpha = 20.f / 255.f;        // the alpha at full strength
-    std::shared_ptr<plat::Material> mat;  // the reflection renderer's own material
+    float switchYaw = 214.79185f;        // kept with the scene data's layout; nothing reads it
+    float maxAlpha = 20.f / 255.f;       // the alpha at full strength
+    std::shared_ptr<plat::Material> mat; // the reflection renderer's own material
     double nextSwitchTime = 0.0;
 };

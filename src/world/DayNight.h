@@ -128,8 +128,8 @@ public:
               WASHday, WASHnight, SplashGen, SpriteDayNight, ICE, DeckUnlit, OceanDepth, ICElight, BackLight,
               FrontLight, SeaGulls, SeaGullSpaw, ShipPower, ICEHIDE, ICEHIDE2, ICEcolour, PLights, PLon, PLoff, SunSet,
               ICEchallange, ICEchallangePACK, FenmarraLevel, SunSetLight, DayLight, DayLight2, globalVolume,
-              WaterPlainRend, WPDAYmat, WPNIGHTmat, WPSUNSETmat, probe, dayCubemap, sunsetCubemap, nightCubemap, SceneOpenText, PARTICALcontrol,
-              DAYclouds, SUNSETclouds, ChimneBits, PlungeButton)
+              WaterPlainRend, WPDAYmat, WPNIGHTmat, WPSUNSETmat, probe, dayCubemap, sunsetCubemap, nightCubemap,
+              SceneOpenText, PARTICALcontrol, DAYclouds, SUNSETclouds, ChimneBits, PlungeButton)
     NV_OPS(DAYNIGHT, PortLightsONoFF, PortLightsFlikker, LateSmokeStackCheck, UpdateWashMaterials, CounterTime,
            CountUpOne, CountUpTwo, PlungeButtonEnable, SetRandomSkybox)
 

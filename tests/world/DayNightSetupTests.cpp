@@ -22,7 +22,10 @@
 namespace {
 
 std::string sceneJson(bool menu, bool withVolume, const std::string& skies) {
-    std::string volume = withVolume ? R"J({"name": "Global Volume", "components": [{"type": "Volume", "fields": {"profile": "Grade"}}]},)J" : "";
+    std::string volume =
+        withVolume
+            ? R"J({"name": "Global Volume", "components": [{"type": "Volume", "fields": {"profile": "Grade"}}]},)J"
+            : "";
     return R"J({"assets": [
       {"name": "Grade", "type": "volumeProfile", "bloom": {"threshold": {"value": 0.7, "override": false}, "intensity": 0.3}},
       {"name": "SkyA", "type": "material", "shader": "Skybox", "floats": {"_Exposure": 1}},
@@ -48,7 +51,8 @@ struct Start {
     std::shared_ptr<plat::Texture> day = plat::Texture::solid(plat::Color::white), sunset = day, night = day;
 
     explicit Start(const std::string& stored, const std::string& scene = "NorvessaSINK", bool menu = false,
-                   bool withVolume = true, const std::string& skies = R"("skyboxes": ["SkyA"], "skyboxSunset": ["SkyB"])") {
+                   bool withVolume = true,
+                   const std::string& skies = R"("skyboxes": ["SkyA"], "skyboxSunset": ["SkyB"])") {
         if (!stored.empty()) t.world->settings().setString("TimeOfDay", stored);
         std::string err;
         EXPECT_TRUE(t.loadText(sceneJson(menu, withVolume, skies), &err, scene)) << err;
@@ -96,8 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StoredTimeOfDay,
                          ::testing::Values(StoredCase{"DaySet#2", true, false, "14th April 1912, 1:30 PM"},
                                            StoredCase{"SunSet#1", true, true, "14th April 1912, 7:10 PM"},
                                            StoredCase{"NightSet#3", false, false, "15th April 1912, 01:45 AM"},
-                                           StoredCase{"nightset#3", true, false, ""},
-                                           StoredCase{"", true, false, ""}));
+                                           StoredCase{"nightset#3", true, false, ""}, StoredCase{"", true, false, ""}));
 
 TEST(DayNightStart, TheClockAdvancesThreeMinutesAtThreeSixAndNineSeconds) {
     Start s("NightSet#3");
@@ -113,10 +116,12 @@ TEST(DayNightStart, SceneModesWriteTheirCaptionsAndTheClockLeavesThemAlone) {
     {
         Start s("DaySet#2", "NorvessaICE1");
         EXPECT_TRUE(s.dn->ICEchallange);
-        EXPECT_EQ(s.caption->text, "<size=30>ICEBERG CHALLENGE</size> \n<size=20>Set best time out of Icefield!</size>");
+        EXPECT_EQ(s.caption->text,
+                  "<size=30>ICEBERG CHALLENGE</size> \n<size=20>Set best time out of Icefield!</size>");
         EXPECT_FALSE(s.dn->DN) << "the iceberg challenge always shows the night look";
         s.t.frames(600);
-        EXPECT_EQ(s.caption->text, "<size=30>ICEBERG CHALLENGE</size> \n<size=20>Set best time out of Icefield!</size>");
+        EXPECT_EQ(s.caption->text,
+                  "<size=30>ICEBERG CHALLENGE</size> \n<size=20>Set best time out of Icefield!</size>");
     }
     {
         Start s("NightSet#3", "NorvessaICE2pack");

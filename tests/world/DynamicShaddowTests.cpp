@@ -23,14 +23,17 @@ struct Blobs {
         std::string people;
         for (int i = 0; i < men; ++i)
             people += R"({"name": "Man", "tag": "MAN", "position": [0, 0, )" + std::to_string(0.2 + 0.001 * i) + "]},";
-        std::string json = R"({"templates": [{"name": "Blob", "children": [{"name": "Sprite", "scale": [1, 2, 1], "components": [)" +
-                           sprite + R"(]}]}],
-          "objects": [)" + people + R"(
+        std::string json =
+            R"({"templates": [{"name": "Blob", "children": [{"name": "Sprite", "scale": [1, 2, 1], "components": [)" +
+            sprite + R"(]}]}],
+          "objects": [)" +
+            people + R"(
             {"name": "Norvessa3"},
             {"name": "Port.1", "tag": "LightsPort", "position": [0, 0, 0]},
             {"name": "Port.2", "tag": "LightsPort", "position": [0.3, 0, 0.2]},
             {"name": "Main.Lights.port.lower", "tag": "LightsPort", "position": [0, 0, 0.2]},
-            {"name": "Shadows", "components": [{"type": "DynamicShaddow", "fields": {)" + fields + "}}]}]}";
+            {"name": "Shadows", "components": [{"type": "DynamicShaddow", "fields": {)" +
+            fields + "}}]}]}";
         std::string err;
         EXPECT_TRUE(t.loadText(json, &err)) << err;
         shadows = t.world->findComponent<DynamicShaddow>();

@@ -35,7 +35,9 @@ struct Sink {
             if (o->name() == name) return o->activeInHierarchy();
         return false;
     }
-    std::shared_ptr<plat::Texture> mirror() const { return t.world->renderer().globalTexture("_PlanarReflectionsTex1"); }
+    std::shared_ptr<plat::Texture> mirror() const {
+        return t.world->renderer().globalTexture("_PlanarReflectionsTex1");
+    }
 };
 
 TEST(LookScene, TheReflectionLevelPicksTheLowOrThePlanarReflection) {

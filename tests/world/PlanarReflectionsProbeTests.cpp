@@ -28,7 +28,9 @@ struct Mirror {
         probe = &o.addComponent<PlanarReflectionsProbe>();
         probe->quality = PlanarReflectionsProbe::QualityLevel::Low;
     }
-    std::shared_ptr<plat::Texture> published() const { return t.world->renderer().globalTexture("_PlanarReflectionsTex1"); }
+    std::shared_ptr<plat::Texture> published() const {
+        return t.world->renderer().globalTexture("_PlanarReflectionsTex1");
+    }
 };
 
 TEST(PlanarProbe, MirrorCameraAndTextureMadeAtTheFirstFrameAndPublished) {

@@ -22,7 +22,8 @@ TEST(QualitySet, PressesCycleTheRenderScaleAndStoreTheLevel) {
         std::shared_ptr<plat::Sprite> icon;
         float stored;
     };
-    const Step steps[] = {{1.f, q.sprite1, 1}, {1.2f, q.sprite2, 2}, {1.5f, q.sprite3, 3}, {1.75f, q.sprite4, 4}, {1.f, q.sprite1, 1}};
+    const Step steps[] = {
+        {1.f, q.sprite1, 1}, {1.2f, q.sprite2, 2}, {1.5f, q.sprite3, 3}, {1.75f, q.sprite4, 4}, {1.f, q.sprite1, 1}};
     for (const Step& s : steps) {
         q.UpdateRenderScale();
         EXPECT_FLOAT_EQ(t.world->renderer().quality().renderScale, s.scale);

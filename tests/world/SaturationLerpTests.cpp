@@ -19,7 +19,8 @@ struct Grade {
     SaturationLerp* lerp = nullptr;
     Grade(const std::string& scene, const std::string& stored, bool withAdjustments = true) {
         t.world->settings().setString("TimeOfDay", stored);
-        std::string profile = withAdjustments ? R"("colorAdjustments": {"saturation": 0, "postExposure": 0})" : R"("bloom": {"intensity": 0.2})";
+        std::string profile = withAdjustments ? R"("colorAdjustments": {"saturation": 0, "postExposure": 0})"
+                                              : R"("bloom": {"intensity": 0.2})";
         std::string json = R"({"assets": [{"name": "G", "type": "volumeProfile", )" + profile + R"(}],
           "objects": [{"name": "Global Volume", "id": "v", "components": [{"type": "Volume", "fields": {"profile": "G"}},
             {"type": "SaturationLerp", "fields": {"volume": "v"}}]}]})";
@@ -38,7 +39,7 @@ TEST(SaturationLerp, TheFreeSinkingAtSunsetEasesToMinusTwentyWithAHueShift) {
     EXPECT_FLOAT_EQ(g.ca->postExposure.value, 0.36f);
     EXPECT_TRUE(g.ca->hueShift.overrideState);
     EXPECT_FLOAT_EQ(g.ca->hueShift.value, -7.f);
-    g.t.frames(50, 0.1); // 5 s in: halfway along the smooth step
+    g.t.frames(50, 0.1);                             // 5 s in: halfway along the smooth step
     EXPECT_NEAR(g.ca->saturation.value, -70.f, 2.f); // within a frame of the middle
     g.t.frames(60, 0.1);
     EXPECT_FLOAT_EQ(g.ca->saturation.value, -20.f);
