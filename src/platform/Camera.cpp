@@ -24,7 +24,10 @@ void Camera::describe(ClassBuilder<Camera>& c) {
         .field("orthographic", &Camera::orthographic)
         .field("orthographicSize", &Camera::orthographicSize)
         .field("cullingMask", &Camera::cullingMask)
-        .field("skyMaterial", &Camera::skyMaterial);
+        .field("skyMaterial", &Camera::skyMaterial)
+        .enumField("renderType", &Camera::renderType, {"Base", "Overlay"})
+        .field("allowHDR", &Camera::allowHDR)
+        .field("allowMSAA", &Camera::allowMSAA);
 }
 
 // ---- finding cameras ----------------------------------------------------------------------------------
@@ -170,6 +173,7 @@ void Camera::copyFrom(const Camera& o) {
     clearFlags = o.clearFlags, backgroundColor = o.backgroundColor, depth = o.depth, rect = o.rect;
     targetTexture = o.targetTexture, orthographic = o.orthographic, orthographicSize = o.orthographicSize;
     cullingMask = o.cullingMask, skyMaterial = o.skyMaterial, invertCulling = o.invertCulling;
+    cameraType = o.cameraType, renderType = o.renderType, allowHDR = o.allowHDR, allowMSAA = o.allowMSAA;
     customProjection_ = o.customProjection_;
 }
 

@@ -18,6 +18,12 @@ class World;
 /// What a camera's picture starts from.
 enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
 
+/// What a camera is for: the game's own views, or a mirror image drawn for others to sample.
+enum class CameraType { Game, Reflection };
+
+/// A base camera draws a picture of its own; an overlay camera only adds to a base camera's picture.
+enum class CameraRenderType { Base, Overlay };
+
 /// A half line; `direction` is unit length.
 struct Ray {
     Vec3 origin{0.f};
@@ -55,6 +61,13 @@ public:
     std::shared_ptr<Material> skyMaterial;
     /// Mirrors winding for drawing (a mirror camera); not scene data.
     bool invertCulling = false;
+    /// Components that serve other cameras (mirrors) skip reflection and overlay cameras; not scene data.
+    CameraType cameraType = CameraType::Game;
+    CameraRenderType renderType = CameraRenderType::Base;
+    /// What the camera asks of its target: a wide colour range and several samples a pixel. The GL backend
+    /// draws targets in 8-bit colour with one sample, whatever is asked.
+    bool allowHDR = false;
+    bool allowMSAA = false;
 
     static void describe(ClassBuilder<Camera>& c);
 

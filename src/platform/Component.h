@@ -51,6 +51,8 @@ public:
     bool isActiveAndEnabled() const;
     /// Whether the component has been destroyed (a handle to it already reads absent).
     bool destroyed() const { return destroyed_; }
+    /// A number no other live component of the world has (names of things a component makes for itself).
+    int instanceId() const { return static_cast<int>(id_.index); }
 
     // ---- delayed calls of this component's own named operations -----------------------------------
     /// Calls operation `op` `delay` game seconds from now (0 or less: the next frame).
@@ -109,6 +111,11 @@ public:
     /// Destroys at the end of the frame, or `delay` game seconds later; an absent target is a no-op.
     void destroy(GameObject* object, double delay = 0) const;
     void destroy(Component* component, double delay = 0) const;
+    /// A new object outside the scene: no find, frame hook, listing or dump sees it and no scene keeps it
+    /// (helpers such as a mirror camera). Its owner gives it back with releaseHiddenObject.
+    GameObject* createHiddenObject(std::string name) const;
+    /// Frees an object createHiddenObject made, at once and without hooks; anything else is left alone.
+    void releaseHiddenObject(GameObject* object) const;
     /// Loads a scene by name after the current frame.
     void loadScene(std::string name) const;
     /// The name of the scene that is running.

@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace plat {
@@ -37,6 +38,13 @@ GameObject* Component::instantiate(const GameObject& original, Transform* parent
 }
 void Component::destroy(GameObject* object, double delay) const { world_->destroy(object, delay); }
 void Component::destroy(Component* component, double delay) const { world_->destroy(component, delay); }
+GameObject* Component::createHiddenObject(std::string name) const { return &world_->createDetached(std::move(name)); }
+void Component::releaseHiddenObject(GameObject* object) const {
+    // Objects in the scene or held as templates go through destroy(); only loose ones are freed here.
+    if (object && !object->isTemplate() && !object->parent() && !object->activeInHierarchy() &&
+        std::find(world_->roots().begin(), world_->roots().end(), object) == world_->roots().end())
+        world_->discardDetached(object);
+}
 void Component::loadScene(std::string name) const { world_->requestLoad(std::move(name)); }
 const std::string& Component::activeSceneName() const { return world_->activeSceneName(); }
 

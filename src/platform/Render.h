@@ -49,7 +49,7 @@ struct QualitySettings {
     ShadowQuality shadows = ShadowQuality::All;
     ShadowResolution shadowResolution = ShadowResolution::High;
     float shadowDistance = 60.f; ///< world units from the camera
-    float renderScale = 1.f;     ///< resolution of the 3D image relative to the screen (0.25 to 1), upscaled
+    float renderScale = 1.f;     ///< resolution of the 3D image relative to the screen (0.25 to 2), filtered to fit
     AntiAliasing antiAliasing = AntiAliasing::Off;
 };
 

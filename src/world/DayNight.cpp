@@ -11,11 +11,13 @@
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Random.h"
+#include "platform/ReflectionProbe.h"
 #include "platform/Render.h"
 #include "platform/RenderSettings.h"
 #include "platform/SkinnedMeshRenderer.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
+#include "platform/Volume.h"
 
 using namespace plat;
 
@@ -30,6 +32,10 @@ void giveMesh(const Ref<GameObject>& o, const DayNight::MaterialPtr& m) {
 }
 
 Color html(const char* hex) { return parseHtmlColor(hex).value_or(Color::white); }
+
+void giveCube(const Ref<ReflectionProbe>& probe, const std::shared_ptr<Texture>& cube) {
+    if (ReflectionProbe* p = probe.get()) p->customBakedTexture = cube;
+}
 
 void setExposure(RenderSettings& rs, float v) {
     if (rs.skybox) rs.skybox->setFloat("_Exposure", v);
@@ -67,7 +73,7 @@ void DayNight::dayLook() {
         show(DAYclouds, false);
         show(SUNSETclouds, true);
         give(WaterPlainRend.get(), WPSUNSETmat);
-        // The reflection probe's cube map is not switched: the platform has no reflection probe yet.
+        giveCube(probe, sunsetCubemap);
         show(SunSetLight, true);
         show(DayLight, false);
         show(DayLight2, false);
@@ -83,10 +89,15 @@ void DayNight::dayLook() {
             setExposure(rs, 1.2f);
             rs.fogColor = html("#FFA54C");
         }
+        // The threshold's override goes on; its value stays as the profile has it.
+        if (Volume* v = globalVolume.get())
+            if (v->profile)
+                if ((bloom = v->profile->tryGetBloom())) bloom->threshold.Override(true);
     } else {
         show(DAYclouds, true);
         show(SUNSETclouds, false);
         give(WaterPlainRend.get(), WPDAYmat);
+        giveCube(probe, dayCubemap);
         rs.ambientLight = html("#837b7b");
         show(SunSetLight, false);
         show(DayLight, true);
@@ -114,6 +125,7 @@ void DayNight::dayLook() {
 void DayNight::nightLook() {
     RenderSettings& rs = renderer().settings();
     give(WaterPlainRend.get(), WPNIGHTmat);
+    giveCube(probe, nightCubemap);
     if (!Split) show(LongGlows, true);
     show(DAY, false);
     show(NIGHT, true);

@@ -1,16 +1,22 @@
 // The day/night controller on "DAY NIGHT CONTROL...": DAYNIGHT flips the day flag and applies the day,
 // sunset or night look to the render settings, lights, clouds, sea, wake, funnels, ice and the ship's power;
-// it also switches and flickers the port lights.
+// it also switches and flickers the port lights. When a scene starts it wires itself to the scene's named
+// objects, reads the stored time of day, writes the intro caption, applies the shadow level, picks a sky and
+// shows the first look.
 #pragma once
 
 #include "platform/Color.h"
 #include "platform/Component.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 namespace plat {
+struct Bloom;
 class Light;
+class ReflectionProbe;
+class Volume;
 class Material;
 class MeshRenderer;
 class Sprite;
@@ -97,10 +103,13 @@ public:
     Object SunSetLight;
     Object DayLight;
     Object DayLight2;
+    plat::Ref<plat::Volume> globalVolume; ///< the scene's "Global Volume"
+    plat::Bloom* bloom = nullptr;         ///< the bloom settings of its profile, taken by the sunset look
     plat::Ref<plat::MeshRenderer> WaterPlainRend;
     MaterialPtr WPDAYmat;
     MaterialPtr WPNIGHTmat;
     MaterialPtr WPSUNSETmat;
+    plat::Ref<plat::ReflectionProbe> probe;
     std::shared_ptr<plat::Texture> dayCubemap;
     std::shared_ptr<plat::Texture> sunsetCubemap;
     std::shared_ptr<plat::Texture> nightCubemap;
@@ -118,10 +127,11 @@ public:
               FunnelDayFQ, FunnelNightFQ, Bubbles, ManDayNight, MANDAYmat, MANNIGHTmat, portLights, Split, LongGlows,
               WASHday, WASHnight, SplashGen, SpriteDayNight, ICE, DeckUnlit, OceanDepth, ICElight, BackLight,
               FrontLight, SeaGulls, SeaGullSpaw, ShipPower, ICEHIDE, ICEHIDE2, ICEcolour, PLights, PLon, PLoff, SunSet,
-              ICEchallange, ICEchallangePACK, FenmarraLevel, SunSetLight, DayLight, DayLight2, WaterPlainRend, WPDAYmat,
-              WPNIGHTmat, WPSUNSETmat, dayCubemap, sunsetCubemap, nightCubemap, SceneOpenText, PARTICALcontrol,
-              DAYclouds, SUNSETclouds, ChimneBits, PlungeButton)
-    NV_OPS(DAYNIGHT, PortLightsONoFF, PortLightsFlikker, LateSmokeStackCheck, UpdateWashMaterials)
+              ICEchallange, ICEchallangePACK, FenmarraLevel, SunSetLight, DayLight, DayLight2, globalVolume,
+              WaterPlainRend, WPDAYmat, WPNIGHTmat, WPSUNSETmat, probe, dayCubemap, sunsetCubemap, nightCubemap,
+              SceneOpenText, PARTICALcontrol, DAYclouds, SUNSETclouds, ChimneBits, PlungeButton)
+    NV_OPS(DAYNIGHT, PortLightsONoFF, PortLightsFlikker, LateSmokeStackCheck, UpdateWashMaterials, CounterTime,
+           CountUpOne, CountUpTwo, PlungeButtonEnable, SetRandomSkybox)
 
     /// Flips DN and applies the look for the new value (the ice challenges pin the result).
     void DAYNIGHT();
@@ -135,6 +145,18 @@ public:
     void UpdateWashMaterials();
     /// Sets the main colour of every present material of the list.
     void ApplyMaterialColor(const Materials& materials, plat::Color color);
+    /// The intro clock: one minute on at 3, 6 and 9 s, each scheduling the next.
+    void CounterTime();
+    void CountUpOne();
+    void CountUpTwo();
+    /// Shows the plunge-view button again (20 s after a night start).
+    void PlungeButtonEnable();
+    /// Picks the sky from the sunset or the other list and recomputes the ambient light from it.
+    void SetRandomSkybox();
+
+protected:
+    void onCreate() override;
+    void onStart() override;
 
 private:
     enum class Look { Day, Sunset, Night };
@@ -142,4 +164,10 @@ private:
     void nightLook();
     void applyTints(Look look);
     void applyFunnels(bool day, bool withPipes);
+    void findSceneObjects();
+    void applyStoredTimeOfDay();
+    void applySceneMode();
+    void applyShadowLevel();
+    /// Moves the caption one minute on when it reads the clock's text for `step` (0 to 2).
+    void advanceClock(std::size_t step);
 };

@@ -1,13 +1,54 @@
-// Blob shadows under the walking passengers at night. Only the flag the port lights write exists yet.
+// Cheap blob shadows under the walking passengers at night: a fixed pool of sprite shadows laid under each
+// passenger, one per nearby port light, pointing away from the light and stretched and faded with distance.
 #pragma once
 
 #include "platform/Component.h"
+
+#include <vector>
+
+namespace plat {
+class SpriteRenderer;
+}
 
 class DynamicShaddow : public plat::Component {
 public:
     static constexpr const char* kTypeName = "DynamicShaddow";
 
-    bool shadowsEnabled = true; ///< shadows are shown (written by the port lights)
+    plat::Ref<plat::GameObject> shadowTemplate; ///< one blob shadow with a sprite renderer on itself or a child
+    int maxShadows = 100;                       ///< pool size and the most shadows shown a frame
+    float maxDistance = 0.1f;                   ///< light distance at which a shadow has faded out
+    bool shadowsEnabled = true;                 ///< written by the port lights
+    bool disableUpdate = false;                 ///< switch off right after building the pool
 
-    NV_FIELDS(shadowsEnabled)
+    NV_FIELDS(shadowTemplate, maxShadows, maxDistance, shadowsEnabled, disableUpdate)
+    NV_OPS(RefreshMen, DisableAllShadows)
+
+    /// Finds the passengers again (every 2 s).
+    void RefreshMen();
+    /// Hides every shown shadow of the pool.
+    void DisableAllShadows();
+    /// Lays shadow number `index` under a passenger for one light; advances `index` when it placed one.
+    void ApplyShadow(plat::Vec3 man, plat::Transform* light, float distanceSqr, int& index);
+
+    /// The pooled shadows, in creation order (tests and dumps).
+    const std::vector<plat::Ref<plat::GameObject>>& Pool() const { return shadowPool; }
+
+protected:
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    void findLights();
+    void buildPool();
+    void hideFrom(std::size_t first);
+
+    std::vector<plat::Ref<plat::Transform>> LightSources;
+    plat::Ref<plat::Transform> mainControl; // "Norvessa3", whose roll tilts the shadows
+    std::vector<plat::Ref<plat::GameObject>> shadowPool;
+    std::vector<plat::Ref<plat::SpriteRenderer>> renderers;
+    std::vector<plat::Vec3> originalScales;
+    std::vector<plat::Vec3> originalChildRotations;
+    std::vector<plat::Ref<plat::Transform>> spriteChildren;
+    std::vector<plat::Ref<plat::GameObject>> men;
+    float maxDistanceSqr = 0.f;
 };

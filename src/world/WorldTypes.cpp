@@ -14,6 +14,7 @@
 #include "world/CheckDNightmat.h"
 #include "world/CheckHight.h"
 #include "world/CheckPlayerDistance.h"
+#include "world/CheckRot.h"
 #include "world/CloudFade.h"
 #include "world/ConstantSplatter.h"
 #include "world/CustomGrab.h"
@@ -44,6 +45,7 @@
 #include "world/ParticalLookAt.h"
 #include "world/ParticalSpeedAdjust.h"
 #include "world/ParticleCollisionSpawner.h"
+#include "world/PlanarReflectionsProbe.h"
 #include "world/PlaneController.h"
 #include "world/PlayAnimation.h"
 #include "world/PlayConstantSound.h"
@@ -51,6 +53,7 @@
 #include "world/PlaySoundAmount.h"
 #include "world/PlaySoundAwake2.h"
 #include "world/PlayWaterSplash.h"
+#include "world/QualitySet.h"
 #include "world/RandomEnable.h"
 #include "world/RandomMesh.h"
 #include "world/RandomRotate.h"
@@ -59,7 +62,9 @@
 #include "world/RandomSprite.h"
 #include "world/RandomStartRotation.h"
 #include "world/RandomStuff.h"
+#include "world/ReflactionChange.h"
 #include "world/RocketLaunch.h"
+#include "world/SaturationLerp.h"
 #include "world/ScrollSpec.h"
 #include "world/ScrollTexture.h"
 #include "world/ShipFollow.h"
@@ -70,6 +75,7 @@
 #include "world/SplashDetect.h"
 #include "world/SplashSpawn.h"
 #include "world/SplashVideoInstance.h"
+#include "world/SunPos.h"
 #include "world/ThunderStorm.h"
 #include "world/TransformFollow.h"
 #include "world/VaperSpawn.h"
@@ -110,6 +116,12 @@ void registerWorldTypes(plat::TypeRegistry& types) {
     types.add<ParticalCollisions>();
     types.add<ConstantSplatter>();
     types.add<DynamicShaddow>();
+    types.add<SaturationLerp>();
+    types.add<SunPos>();
+    types.add<PR::PlanarReflectionsProbe>();
+    types.add<CheckRot>();
+    types.add<ReflactionChange>();
+    types.add<QualitySet>();
     types.add<OnSpawnEnable>();
     types.add<RocketLaunch>();
     types.add<flareAdjust>();

@@ -27,6 +27,11 @@ struct Expected {
 
 const std::vector<Expected> kExpected = {
     // {"SceneName", "part of the line", "why the scene logs it today"},
+    {"MenuMain", "PlungeButton not found in scene: PlungeView", "the menu has no plunge view; the look set-up says so"},
+    {"HandGestures", "PlungeButton not found in scene: PlungeView", "a demo scene without a plunge view"},
+    {"HandGestures", "No skyboxes assigned!", "a demo scene that keeps its plain background"},
+    {"HandsDemoScene", "PlungeButton not found in scene: PlungeView", "a demo scene without a plunge view"},
+    {"HandsDemoScene", "No skyboxes assigned!", "a demo scene that keeps its plain background"},
 };
 
 std::string scenesFolder() { return std::string(NV_SOURCE_DIR) + "/scenes"; }

@@ -33,7 +33,12 @@ struct Port {
     /// `dayNight`: 0 no controller, 1 day look, 2 night look.
     explicit Port(int dayNight = 2) {
         plat::World& w = *t.world;
-        if (dayNight) w.createObject(names::kDayNightControl).addComponent<DayNight>().DN = dayNight == 1;
+        if (dayNight) {
+            // Only the day flag is wanted here, not the controller's own start.
+            auto& dn = w.createObject(names::kDayNightControl).addComponent<DayNight>();
+            dn.setEnabled(false);
+            dn.DN = dayNight == 1;
+        }
         GameObject& shadowHolder = w.createObject("Shadows");
         shadows = &shadowHolder.addComponent<DynamicShaddow>();
         obj = &w.createObject("Port light");

@@ -141,7 +141,9 @@ TEST_P(PowerDips, OnlyAtNightWithTheHullAnimator) {
     Hull h;
     // Draws: the first dip after 3 s, the second 80 s after the first.
     h.t.world->setRandom(std::make_unique<test::ScriptedRandom>(std::vector<double>{3, 80}));
-    h.t.world->createObject(names::kDayNightControl).addComponent<DayNight>().DN = c.day;
+    auto& dn = h.t.world->createObject(names::kDayNightControl).addComponent<DayNight>();
+    dn.setEnabled(false); // only the day flag is wanted, not the controller's start
+    dn.DN = c.day;
     plat::Animator* lights = nullptr;
     if (c.withHull) {
         lights = &h.t.world->createObject("NorvessaHULL").addComponent<plat::Animator>();

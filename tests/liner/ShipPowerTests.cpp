@@ -46,6 +46,7 @@ struct Ship {
     explicit Ship(bool night) {
         plat::World& w = *t.world;
         dn = &w.createObject(names::kDayNightControl).addComponent<DayNight>();
+        dn->setEnabled(false); // only the day flag is wanted, not the controller's start
         dn->DN = !night;
         front = renderer("Front", {hull, oldWindows});
         lower = renderer("FrontLower", {hull});

@@ -37,7 +37,11 @@ struct Funnel {
         std::string err;
         EXPECT_TRUE(t.loadText(R"({"objects": []})", &err, scene)) << err;
         plat::World& w = *t.world;
-        if (controller) w.createObject(names::kDayNightControl).addComponent<DayNight>().DN = day;
+        if (controller) {
+            auto& dn = w.createObject(names::kDayNightControl).addComponent<DayNight>();
+            dn.setEnabled(false); // only the day flag is wanted, not the controller's start
+            dn.DN = day;
+        }
         if (marker) {
             auto& s = w.createObject(names::kSinkShipSplit).addComponent<SINKsplit>();
             s.Split = marker == 2;
@@ -95,7 +99,9 @@ TEST(CheckDNight, SisterLinerSceneTakesTheSisterSet) {
 TEST(CheckDNightmat, WashTakesTheMaterialOfTheLookOnce) {
     for (bool day : {true, false}) {
         test::GameWorld t;
-        t.world->createObject(names::kDayNightControl).addComponent<DayNight>().DN = day;
+        auto& dn = t.world->createObject(names::kDayNightControl).addComponent<DayNight>();
+        dn.setEnabled(false);
+        dn.DN = day;
         GameObject& o = t.world->createObject("Wash");
         auto& wash = o.addComponent<plat::SkinnedMeshRenderer>();
         auto& c = o.addComponent<CheckDNightmat>();

@@ -66,6 +66,7 @@ struct Looks {
         tracker = &w.createObject("TOUCH").addComponent<IcebergMaterialDistanceFade>();
         GameObject& holder = w.createObject(names::kDayNightControl);
         dn = &holder.addComponent<DayNight>();
+        dn->setEnabled(false); // the look switch alone; the start is tested on its own
         dn->ShipPower = &marker;
         dn->ICEcolour = &tracker->gameObject();
         dn->portLights = {plat::Ref<GameObject>(&portObj)};

@@ -298,8 +298,14 @@ void RendererGL::drawSkinned(const View& cam, const Lists& lists) {
         auto* s = static_cast<SkinnedMeshRenderer*>(d.r);
         auto m = s->sharedMesh;
         if (!m || m->indices.empty()) continue;
-        s->skin(skinPos_, &skinNrm_);
-        GlMesh& g = res_->dynamicMesh(s, *m, skinPos_, skinNrm_);
+        // Skinned once a frame, however many cameras (a mirror, say) draw it.
+        GlMesh* cached = res_->dynamicMeshOf(s);
+        if (!cached || cached->skinnedFrame != framesRendered() || cached->version != m->version()) {
+            s->skin(skinPos_, &skinNrm_);
+            cached = &res_->dynamicMesh(s, *m, skinPos_, skinNrm_);
+            cached->skinnedFrame = framesRendered();
+        }
+        GlMesh& g = *cached;
         for (std::size_t i = 0; i < m->subMeshCount(); ++i) {
             const Material* mat = slotMaterial(*s, i);
             if (mat && mat->transparent()) continue;

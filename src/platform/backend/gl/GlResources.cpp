@@ -261,6 +261,11 @@ GlMesh& GlResources::dynamicMesh(const void* owner, const Mesh& topology, const 
     return g;
 }
 
+GlMesh* GlResources::dynamicMeshOf(const void* owner) {
+    auto it = dynamic_.find(owner);
+    return it == dynamic_.end() ? nullptr : &it->second;
+}
+
 GLuint GlResources::texture(const std::shared_ptr<Texture>& t) {
     if (!t) return white_;
     if (t->isRenderTarget()) return target(t).color;

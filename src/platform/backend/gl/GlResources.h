@@ -47,6 +47,7 @@ struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::uint64_t version = 0;
     std::size_t vertexCount = 0;
+    std::int64_t skinnedFrame = -1; // dynamic meshes: the frame whose pose they hold
     std::size_t indexCount = 0;
     Bounds bounds; ///< of the uploaded positions, in the mesh's own space
 };
@@ -77,6 +78,8 @@ public:
     GlMesh& mesh(const std::shared_ptr<Mesh>& m);
     /// A buffer for vertices written every frame (skinned meshes), keyed by its owner.
     GlMesh& dynamicMesh(const void* owner, const Mesh& topology, const std::vector<Vec3>& positions, const std::vector<Vec3>& normals);
+    /// The dynamic mesh last uploaded for `owner`, or nullptr.
+    GlMesh* dynamicMeshOf(const void* owner);
     /// The texture to sample (white when absent or unreadable; a render target's colour).
     GLuint texture(const std::shared_ptr<Texture>& t);
     GLuint white() const { return white_; }

@@ -30,6 +30,7 @@ RendererGL::View RendererGL::View::of(const Camera& c) {
     v.eye = t.position(), v.forward = t.forward(), v.right = t.right(), v.up = t.up();
     v.rect = c.rect, v.clear = c.clearFlags, v.background = c.backgroundColor, v.cullingMask = c.cullingMask;
     v.sky = c.skyMaterial, v.target = c.targetTexture, v.invertCulling = c.invertCulling, v.far = c.farClipPlane;
+    v.mirror = c.cameraType == CameraType::Reflection;
     return v;
 }
 
@@ -197,7 +198,8 @@ void RendererGL::drawSky(const View& cam, const Mat4& viewProj) {
 void RendererGL::drawShadowMap(const View& cam, const Lists& lists, Mat4& shadowMatrix, bool& on, float& strength) {
     on = false;
     ShadowQuality q = quality().shadows;
-    if (q == ShadowQuality::Disable) return;
+    // A mirror image is small and blurred on the water; a shadow map of its own would cost as much again.
+    if (q == ShadowQuality::Disable || cam.mirror) return;
     Light* sun = nullptr;
     for (Light* l : lists.lights)
         if (l->type == LightType::Directional && l->shadows != LightShadows::None &&

@@ -141,7 +141,7 @@ void RendererGL::drawFrame(World& world, bool notify) {
         drawCamera(world, v, lists, t.fbo, t.width, t.height);
     }
     std::vector<UiLayer> layers = UiSystem::collect(world, {float(w), float(h)});
-    float scale = std::clamp(quality().renderScale, 0.25f, 1.f);
+    float scale = std::clamp(quality().renderScale, 0.25f, 2.f);
     PostEffects fx = Volume::blend(lists.volumes);
     AntiAliasing aa = quality().antiAliasing;
     bool direct = !fx.any() && scale > 1.f - 1e-3f && aa == AntiAliasing::Off;

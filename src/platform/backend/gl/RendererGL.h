@@ -60,6 +60,7 @@ private:
         std::shared_ptr<Material> sky;
         std::shared_ptr<Texture> target;
         bool invertCulling = false;
+        bool mirror = false; // a reflection camera: drawn without shadows
         float far = 1000.f;
         static View of(const Camera& c);
     };
