@@ -24,7 +24,7 @@ std::vector<plat::Vec3> runSpiral(int workers) {
     UseJobs use(workers);
     test::TestWorld t;
     std::vector<plat::Transform*> list;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         plat::GameObject& o = t.world->createObject("Item");
         o.transform().setPosition({0.1f * static_cast<float>(i), 0.f, 0.f});
         o.transform().setRotation(plat::angleAxis(static_cast<float>(i) * 7.f, plat::kUp));

@@ -187,7 +187,7 @@ std::vector<Vec3> flock(int workers) {
         a.lookAt->MaxDistanceFromPlayer = 40.f;
         for (int i = 0; i < 12; ++i) a.add("FLY", "FLY", {std::sin(i * 1.f) * 10.f, 1.f, std::cos(i * 1.f) * 10.f});
         std::vector<plat::GameObject*> birds;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 1300; ++i) {
             plat::GameObject& b = a.add("Gull", "Animal", {std::sin(i * 0.3f) * 8.f, 1.f, std::cos(i * 0.7f) * 8.f});
             b.addComponent<BirdFly>().FlowOfset = 1.f;
             birds.push_back(&b);

@@ -24,10 +24,13 @@ JobsTbb::~JobsTbb() = default;
 
 void JobsTbb::parallelFor(std::size_t count, const Body& body) {
     if (count == 0) return;
-    // An item costs a few dozen instructions: a slice needs a few dozen items to be worth handing out, and a
-    // range of one slice (or a pool of one) runs in place.
-    constexpr std::size_t kGrain = 32;
-    if (workers_ == 1 || count <= kGrain) {
+    // An item costs a few dozen instructions: a slice needs a few hundred items to be worth handing out, and
+    // waking the pool for fewer slices than that costs more than the work (bench/AmbientBench: 200 items take
+    // 29 us in place and 42 us on four workers, and the idle workers then spin). Small ranges (or a pool of
+    // one) run in place.
+    constexpr std::size_t kGrain = 256;
+    constexpr std::size_t kInPlace = 4 * kGrain;
+    if (workers_ == 1 || count <= kInPlace) {
         body(0, count);
         return;
     }
