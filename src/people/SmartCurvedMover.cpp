@@ -241,7 +241,15 @@ void SmartCurvedMover::HandleAnimation() {
 
 // ---- end of a one-way walk --------------------------------------------------------------------------------
 
-void SmartCurvedMover::ScriptDis() { startSequence(&SmartCurvedMover::CleanupAndDisable); }
+void SmartCurvedMover::ScriptDis() {
+    // A walker put away meanwhile (a boarder hidden with its boat) runs no routine: it cleans up at once.
+    if (!gameObject().activeInHierarchy()) {
+        DestroyUnusedWaypoints();
+        setEnabled(false);
+        return;
+    }
+    startSequence(&SmartCurvedMover::CleanupAndDisable);
+}
 
 Sequence SmartCurvedMover::CleanupAndDisable() {
     co_await NextFrame{};

@@ -77,6 +77,19 @@ TEST(SmartCurvedMover, TheOneWayEndStopsRemovesThePrivatePointAndSwitchesOff) {
     EXPECT_NEAR(s.x(), 0.11f, 1e-5f);
 }
 
+TEST(SmartCurvedMover, AWalkerPutAwayBeforeItsEndCleansUpAtOnce) {
+    // A boarder hidden with its boat between the end of its walk and the clean-up 2 s later: no routine is
+    // started on the hidden object (the log watch fails on that warning); the clean-up still happens.
+    CrewScene s(deck());
+    s.seconds(10.5);
+    SmartCurvedMover& crew = s.crew();
+    EXPECT_FALSE(crew.Once);
+    crew.gameObject().setActive(false);
+    s.seconds(2.0);
+    EXPECT_FALSE(s.find("Spot"));
+    EXPECT_FALSE(crew.enabled());
+}
+
 TEST(SmartCurvedMover, WithGoBackItTurnsAtEachEndAndWalksBackUntilToldToStop) {
     CrewScene s(deck(R"(, "DontDisable": true)"));
     s.seconds(10.5); // at the end, facing the end point's rotation
