@@ -2,6 +2,7 @@
 #include "people/SmartCurvedMover.h"
 
 #include "gameflow/SettingsKeys.h"
+#include "people/WalkerSetup.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/AudioClip.h"
@@ -45,27 +46,11 @@ void SmartCurvedMover::onCreate() {
     totalPathLength_ = GetTotalPathLength();
 }
 
-bool SmartCurvedMover::thinnedOut() {
-    const int level = settings().getInt(keys::PeopleLevel);
-    bool remove = false;
-    if (level == 0) remove = random().range(1, 3) == 2;      // 1 in 2
-    else if (level == 1) remove = random().range(1, 5) == 2; // 1 in 4
-    if (!remove) return false;
-    // The destruction lands at the end of the frame; nothing of the set-up may run on meanwhile.
-    DontMove = true;
-    destroyObject();
-    setEnabled(false);
-    return true;
-}
+bool SmartCurvedMover::thinnedOut() { return people::thinOut(*this, DontMove); }
 
 bool SmartCurvedMover::takeLinerRoot() {
-    GameObject* liner = find("Norvessa3");
-    if (!liner) {
-        log().warning("Norvessa3 not found!");
-        DontMove = true;
-        setEnabled(false);
-        return false;
-    }
+    GameObject* liner = people::linerRoot(*this, DontMove);
+    if (!liner) return false;
     waypointParent = liner->transform();
     return true;
 }
