@@ -40,12 +40,39 @@ bool Transform::acceptWrite(bool ok, const char* what) {
     return false;
 }
 
+void Transform::noteWrite() {
+    World& w = *object_->world_;
+    w.noteTransformWrite();
+    writeStamp_ = w.transformWrites();
+    markMoved();
+}
+
+void Transform::markMoved() {
+    if (belowStale_) return;
+    cached_ = false;
+    belowStale_ = true;
+    for (GameObject* c : object_->children_) c->transform_.markMoved();
+}
+
+void Transform::refresh() const {
+    // Right to left, from this object up, exactly as the matrix was always formed. The ancestors passed now
+    // hold a descendant with a matrix: a later write to them has to walk down to it.
+    Mat4 m = localMatrix();
+    for (const GameObject* p = object_->parent_; p; p = p->parent_) {
+        m = p->transform_.localMatrix() * m;
+        p->transform_.belowStale_ = false;
+    }
+    world_ = m;
+    cached_ = true;
+    belowStale_ = false;
+}
+
 void Transform::assignPosition(Vec3 p) {
-    if (acceptWrite(finite(p), "position")) pos_ = p, object_->world_->noteTransformWrite();
+    if (acceptWrite(finite(p), "position")) pos_ = p, noteWrite();
 }
 
 void Transform::assignRotation(Quat q) {
-    if (acceptWrite(finite(q), "rotation")) rot_ = q, object_->world_->noteTransformWrite();
+    if (acceptWrite(finite(q), "rotation")) rot_ = q, noteWrite();
 }
 
 void Transform::setLocalPosition(Vec3 p) { assignPosition(p); }
@@ -61,7 +88,7 @@ void Transform::setEulerAngles(Vec3 e) {
 }
 
 void Transform::setLocalScale(Vec3 s) {
-    if (acceptWrite(finite(s), "scale")) scale_ = s, object_->world_->noteTransformWrite();
+    if (acceptWrite(finite(s), "scale")) scale_ = s, noteWrite();
 }
 
 Mat4 Transform::localMatrix() const {
@@ -73,25 +100,21 @@ Mat4 Transform::localMatrix() const {
     return m;
 }
 
-Mat4 Transform::localToWorld() const {
-    Mat4 m = localMatrix();
-    for (GameObject* p = object_->parent_; p; p = p->parent_) m = p->transform_.localMatrix() * m;
-    return m;
-}
+Mat4 Transform::localToWorld() const { return fresh().world_; }
 
 Vec3 Transform::position() const {
     if (!object_->parent_) return pos_;
-    return Vec3(object_->parent_->transform_.localToWorld() * Vec4(pos_, 1.f));
+    return Vec3(object_->parent_->transform_.fresh().world_ * Vec4(pos_, 1.f));
 }
 
 void Transform::setPosition(Vec3 p) {
     if (!acceptWrite(finite(p), "position")) return;
     if (!object_->parent_) {
         pos_ = p;
-        object_->world_->noteTransformWrite();
+        noteWrite();
         return;
     }
-    assignPosition(Vec3(glm::inverse(object_->parent_->transform_.localToWorld()) * Vec4(p, 1.f)));
+    assignPosition(Vec3(glm::inverse(object_->parent_->transform_.fresh().world_) * Vec4(p, 1.f)));
 }
 
 Quat Transform::rotation() const {
@@ -182,6 +205,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (self.parent_) std::erase(self.parent_->children_, &self);
     else if (wasInScene) w.detachRoot(self);
     self.parent_ = np;
+    noteWrite();
     if (np) {
         np->children_.push_back(&self);
         setSceneFlags(self, np->inScene_, np->template_);
@@ -193,7 +217,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         setRotation(wr);
         Vec3 ps = np ? np->transform_.lossyScale() : Vec3(1.f);
         scale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
-        w.noteTransformWrite();
+        noteWrite();
     }
     refreshActiveInHierarchy(self);
     w.markStructureChanged();

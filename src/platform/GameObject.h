@@ -80,6 +80,9 @@ public:
     Transform* root();
 
     GameObject& gameObject() const { return *object_; }
+    /// The world's transform-write count at this transform's last write of its own local values (0: none
+    /// since it was made). Whether anything between two objects moved is a walk comparing these.
+    std::uint64_t writeStamp() const { return writeStamp_; }
 
 private:
     friend class GameObject;
@@ -88,12 +91,30 @@ private:
     bool acceptWrite(bool finite, const char* what);
     void assignPosition(Vec3 p);
     void assignRotation(Quat q);
+    /// After a write of the local values or of the parent: stamps this transform with the world's count and
+    /// marks its world matrix and those below it stale.
+    void noteWrite();
+    /// Marks the world matrices of this object and its descendants stale. The walk stops where everything
+    /// below is known stale already (`belowStale_`).
+    void markMoved();
+    /// Computes the world matrix down the whole chain as the uncached one always was (right to left, from
+    /// the object up to the root), so the cached matrix is the very matrix a fresh walk gives. (Rotation and
+    /// scale are cheap walks of their own and are not cached.)
+    void refresh() const;
+    const Transform& fresh() const {
+        if (!cached_) refresh();
+        return *this;
+    }
 
     GameObject* object_ = nullptr;
     Vec3 pos_{0.f};
     Quat rot_ = identityQuat();
     Vec3 scale_{1.f};
     bool refusedWrite_ = false;
+    mutable bool cached_ = false;
+    mutable bool belowStale_ = true; // it and all its descendants hold no world matrix
+    std::uint64_t writeStamp_ = 0;
+    mutable Mat4 world_{1.f}; // valid while cached_
 };
 
 // Starts a cache line, so that the flags and the transform the frame loop reads share one.
@@ -191,16 +212,16 @@ private:
         return true;
     }
 
-    // What the frame loop reads of every object each frame comes first: the flags, then the transform.
+    // What the frame loop reads of every object each frame comes first: the flags, the parent, the transform.
     World* world_ = nullptr;
     bool active_ = true;
     bool template_ = false;
     bool inScene_ = false; // under the scene's roots (not a template or a half-built load)
     bool destroyed_ = false;
     bool activeInHierarchy_ = false; // kept up to date by refreshActiveInHierarchy
+    GameObject* parent_ = nullptr;   // beside the transform: world values walk up through it
     Transform transform_;
     SlotId id_;
-    GameObject* parent_ = nullptr;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

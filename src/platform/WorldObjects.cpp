@@ -243,6 +243,7 @@ GameObject* World::copyTree(const GameObject& original) {
 }
 
 GameObject* World::placeCopy(GameObject& root, Transform* parent, const Vec3* position, const Quat* rotation) {
+    root.transform_.markMoved(); // world values read before it had its parent
     if (parent) {
         root.parent_ = &parent->gameObject();
         root.parent_->children_.push_back(&root);

@@ -80,4 +80,59 @@ TEST(Transform, NonFiniteWritesKeepTheLastFiniteValueAndLogOnce) {
     }
 }
 
+// World matrices are kept between reads; every way an ancestor's pose or the hierarchy changes must show in the
+// next read, and a kept matrix is the very matrix a walk up the chain gives.
+TEST(Transform, KeptWorldMatricesFollowEveryChangeAboveThem) {
+    test::TestWorld w;
+    plat::World& world = *w.world;
+    plat::GameObject& root = world.createObject("Root");
+    plat::GameObject& mid = world.createObject("Mid", &root.transform());
+    plat::GameObject& leaf = world.createObject("Leaf", &mid.transform());
+    plat::GameObject& other = world.createObject("Other");
+    root.transform().setLocalEulerAngles({10, 20, 30});
+    mid.transform().setLocalPosition({1, 2, 3});
+    mid.transform().setLocalScale({2, 2, 2});
+    leaf.transform().setLocalPosition({0.5f, 0, -1});
+    other.transform().setLocalPosition({-4, 0, 0});
+    auto walked = [](const Transform& t) {
+        plat::Mat4 m = t.localMatrix();
+        for (const Transform* p = t.parent(); p; p = p->parent()) m = p->localMatrix() * m;
+        return m;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"root moved",
+         [&] {
+             root.transform().setPosition({5, 0, 0});
+         }},
+        {"root turned",
+         [&] {
+             root.transform().rotate({0, 1, 0}, 45);
+         }},
+        {"middle scaled",
+         [&] {
+             mid.transform().setLocalScale({1, 3, 1});
+         }},
+        {"middle re-parented, world kept", [&] { mid.transform().setParent(&other.transform(), true); }},
+        {"new parent moved",
+         [&] {
+             other.transform().translate({0, 1, 0}, plat::Space::World);
+         }},
+        {"middle re-parented, local kept", [&] { mid.transform().setParent(&root.transform(), false); }},
+        {"middle detached", [&] { mid.transform().detach(); }},
+    };
+    for (const auto& [label, change] : changes) {
+        SCOPED_TRACE(label);
+        (void)leaf.transform().position(); // keep the matrices of the chain
+        (void)mid.transform().localToWorld();
+        change();
+        EXPECT_EQ(leaf.transform().localToWorld(), walked(leaf.transform()));
+        EXPECT_EQ(mid.transform().localToWorld(), walked(mid.transform()));
+        EXPECT_EQ(leaf.transform().position(), plat::Vec3(walked(mid.transform()) * plat::Vec4(0.5f, 0, -1, 1)));
+    }
+    // A copy placed under a parent after its matrices were read.
+    plat::GameObject* copy = world.instantiate(mid, &root.transform(), false);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->transform().child(0).localToWorld(), walked(copy->transform().child(0)));
+}
+
 } // namespace

@@ -92,6 +92,10 @@ struct ColliderRec {
     /// `object` resolved at structure version `objectAt`.
     GameObject* objectNow = nullptr;
     std::uint64_t objectAt = 0;
+    /// The world's transform-write count when its pose was last read (0: read it next step), and the
+    /// owner's world scale then (a compound child's offset is scaled by it).
+    std::uint64_t posedAt = 0;
+    Vec3 posedOwnerScale{1.f};
 };
 
 struct BodyRec {
@@ -103,6 +107,7 @@ struct BodyRec {
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderRec*> children; ///< solid colliders, in compound order
     bool shapeDirty = true;
+    bool childMoved = false; ///< a compound child moved this sync: its box is brought up to date once after
     bool kinematic = false;
     float mass = 1.f;
     bool continuous = true;

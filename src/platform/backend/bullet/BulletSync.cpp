@@ -44,6 +44,13 @@ ShapeKey keyFor(const Collider& c, const BodyRec* owner, const Vec3* knownScale)
     return k;
 }
 
+/// Whether a transform from `o` up to, not including, `stop` (nullptr: the root) was written after `since`.
+bool movedSince(const GameObject& o, const GameObject* stop, std::uint64_t since) {
+    for (const GameObject* g = &o; g && g != stop; g = g->parent())
+        if (g->transform().writeStamp() > since) return true;
+    return false;
+}
+
 int depthOf(const GameObject& o) {
     int d = 0;
     for (const GameObject* p = o.parent(); p; p = p->parent()) ++d;
@@ -70,8 +77,17 @@ bool BulletState::sync(bool full) {
         ColliderRec& rec = *(it++)->second;
         changed |= syncCollider(rec, full);
     }
-    for (auto& [s, b] : bodies)
+    for (auto& [s, b] : bodies) {
+        if (b->childMoved) {
+            b->childMoved = false;
+            if (!b->shapeDirty && b->compound && b->body) {
+                b->compound->recalculateLocalAabb();
+                b->body->activate(true);
+                world.updateSingleAabb(b->body.get());
+            }
+        }
         if (b->shapeDirty) rebuildCompound(*b), changed = true;
+    }
     if (full && !posesStand)
         for (auto& [s, b] : bodies) teleportBody(*b);
     syncJoints();
@@ -119,11 +135,20 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
     }
     if (!rec.shape) return rebuilt;
 
+    if (rebuilt) rec.posedAt = 0;
     if (rec.inCompound) {
         if (!rebuilt && posesStand) return false;
+        GameObject& bodyObject = rec.owner->ref->gameObject();
+        // Nothing between it and its body written since the last read, and the body's scale as it was: the
+        // pose read now would be the pose read then.
+        const Vec3 ownerScale = bodyObject.transform().lossyScale();
+        if (!rebuilt && game && rec.posedAt && ownerScale == rec.posedOwnerScale &&
+            !movedSince(c->gameObject(), &bodyObject, rec.posedAt))
+            return false;
+        if (game) rec.posedAt = game->transformWrites(), rec.posedOwnerScale = ownerScale;
         Vec3 p;
         Quat q;
-        relativePose(c->gameObject(), rec.owner->ref->gameObject(), p, q);
+        relativePose(c->gameObject(), bodyObject, p, q);
         if (!rebuilt && p == rec.relPos && q == rec.relRot) return false;
         rec.relPos = p;
         rec.relRot = q;
@@ -131,9 +156,8 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
         BodyRec& body = *rec.owner;
         boundsMoved = true;
         if (!body.shapeDirty && body.compound && rec.childIndex >= 0) {
-            body.compound->updateChildTransform(rec.childIndex, rec.local, true);
-            body.body->activate(true);
-            world.updateSingleAabb(body.body.get());
+            body.compound->updateChildTransform(rec.childIndex, rec.local, false);
+            body.childMoved = true; // the compound's box and the body's, once all children have moved
         } else if (!body.compound) {
             body.shapeDirty = true; // a body's own shape moved off its origin: it needs a compound now
         }
@@ -141,6 +165,8 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
     }
     if (rebuilt || !rec.own || posesStand) return rebuilt;
     // ---- transforms in: a static or trigger collider is teleported to its transform.
+    if (game && rec.posedAt && !movedSince(c->gameObject(), nullptr, rec.posedAt)) return false;
+    if (game) rec.posedAt = game->transformWrites();
     Transform& tr = c->transform();
     Vec3 p = tr.position();
     Quat q = tr.rotation();
