@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace plat {
 
 namespace {
+/// The same bits: writing them again changes nothing (a sign of zero or a NaN payload counts as a change).
+template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 } // namespace
@@ -68,11 +71,11 @@ void Transform::refresh() const {
 }
 
 void Transform::assignPosition(Vec3 p) {
-    if (acceptWrite(finite(p), "position")) pos_ = p, noteWrite();
+    if (acceptWrite(finite(p), "position") && !sameBits(p, pos_)) pos_ = p, noteWrite();
 }
 
 void Transform::assignRotation(Quat q) {
-    if (acceptWrite(finite(q), "rotation")) rot_ = q, noteWrite();
+    if (acceptWrite(finite(q), "rotation") && !sameBits(q, rot_)) rot_ = q, noteWrite();
 }
 
 void Transform::setLocalPosition(Vec3 p) { assignPosition(p); }
@@ -88,7 +91,7 @@ void Transform::setEulerAngles(Vec3 e) {
 }
 
 void Transform::setLocalScale(Vec3 s) {
-    if (acceptWrite(finite(s), "scale")) scale_ = s, noteWrite();
+    if (acceptWrite(finite(s), "scale") && !sameBits(s, scale_)) scale_ = s, noteWrite();
 }
 
 Mat4 Transform::localMatrix() const {
@@ -110,8 +113,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 p) {
     if (!acceptWrite(finite(p), "position")) return;
     if (!object_->parent_) {
-        pos_ = p;
-        noteWrite();
+        if (!sameBits(p, pos_)) pos_ = p, noteWrite();
         return;
     }
     assignPosition(Vec3(glm::inverse(object_->parent_->transform_.fresh().world_) * Vec4(p, 1.f)));
