@@ -18,8 +18,9 @@ void CrowdAgent::onFrame() {
     if (!p || p->positions.empty()) return; // no path to walk: stand still
     const float dt = time().deltaTime();
     distance = std::min(distance + speed * dt, p->totalLength);
-    transform().setPosition(p->GetPosition(distance));
-    const Vec3 d = p->GetDirection(distance);
-    if (glm::dot(d, d) > 1e-4f)
-        transform().setRotation(slerp(transform().rotation(), lookRotation(d, kUp), dt * rotationSpeed));
+    const std::size_t step = p->stepAt(distance, &step_);
+    Transform& self = transform();
+    self.setPosition(p->positionAtStep(distance, step));
+    const Vec3 d = p->directionAtStep(step);
+    if (glm::dot(d, d) > 1e-4f) self.setRotation(slerp(self.rotation(), lookRotation(d, kUp), dt * rotationSpeed));
 }

@@ -3,6 +3,8 @@
 
 #include "platform/Component.h"
 
+#include <cstddef>
+
 class AgentPath;
 
 class CrowdAgent : public plat::Component {
@@ -19,4 +21,7 @@ public:
 protected:
     void onStart() override;
     void onFrame() override;
+
+private:
+    std::size_t step_ = 0; // the path step found last frame, where the next search starts
 };

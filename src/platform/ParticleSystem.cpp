@@ -148,11 +148,13 @@ float ParticleSystem::simulationScale() const {
 }
 
 void ParticleSystem::spawn(int count) {
+    if (count <= 0) return; // most frames emit nothing: no need to read the pose
     Random& random = world().random();
     const float scale = simulationScale();
     const bool worldSpace = simulationSpace == ParticleSpace::World;
-    const Vec3 origin = transform().position();
-    const Quat rotation = transform().rotation();
+    // Only world-space particles start from the emitter's pose; local ones start in its own frame.
+    const Vec3 origin = worldSpace ? transform().position() : Vec3(0.f);
+    const Quat rotation = worldSpace ? transform().rotation() : identityQuat();
     for (int i = 0; i < count; ++i) {
         if (static_cast<int>(rt_.particles.size()) >= maxParticles) return;
         Vec3 dir = kForward;
@@ -197,9 +199,10 @@ void ParticleSystem::simulate(float dt) {
     if (!(dt > 0.f)) return;
 
     const bool worldSpace = simulationSpace == ParticleSpace::World;
-    const Vec3 origin = transform().position();
-    const Quat rotation = transform().rotation();
-    const Quat toLocal = glm::inverse(rotation);
+    // World-space particles never go through the emitter's pose, so it is read for local ones alone.
+    const Vec3 origin = worldSpace ? Vec3(0.f) : transform().position();
+    const Quat rotation = worldSpace ? identityQuat() : transform().rotation();
+    const Quat toLocal = worldSpace ? identityQuat() : glm::inverse(rotation);
     auto toWorldPoint = [&](Vec3 p) { return worldSpace ? p : origin + rotation * p; };
     auto toWorldDir = [&](Vec3 d) { return worldSpace ? d : rotation * d; };
     auto fromWorldPoint = [&](Vec3 p) { return worldSpace ? p : toLocal * (p - origin); };
