@@ -216,9 +216,9 @@ void ParticleSystem::simulate(float dt) {
                                       [](const Ref<Collider>& c) { return static_cast<bool>(c); });
     const auto mask = static_cast<std::uint32_t>(collisionLayers);
 
-    for (Particle& p : rt_.particles) {
+    auto advance = [&](Particle& p) {
         p.age += dt;
-        if (p.age >= p.lifetime) continue;
+        if (p.age >= p.lifetime) return;
         p.velocity += gravity * dt;
         if (limitVelocityEnabled) {
             if (limitVelocityDrag > 0.f) p.velocity *= 1.f / (1.f + limitVelocityDrag * dt);
@@ -243,7 +243,7 @@ void ParticleSystem::simulate(float dt) {
                         break;
                     }
                 }
-                if (p.age >= p.lifetime) continue;
+                if (p.age >= p.lifetime) return;
             }
             if (collide) {
                 if (auto hit = physics.raycast(from, along, length, mask, false)) {
@@ -261,8 +261,18 @@ void ParticleSystem::simulate(float dt) {
             }
         }
         p.position = next;
+    };
+    // Each particle is advanced and, when it lives on, moved up over the dead before it: one pass, in order.
+    std::vector<Particle>& particles = rt_.particles;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+        Particle& p = particles[i];
+        advance(p);
+        if (p.age >= p.lifetime) continue;
+        if (kept != i) particles[kept] = p;
+        ++kept;
     }
-    std::erase_if(rt_.particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles.resize(kept);
 
     if (rt_.playing && rt_.emitting) {
         double span = dt;
