@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -144,9 +145,27 @@ void DynamicShaddow::placeShadow(Vec3 m, Transform* light, Vec3 l, float q, int&
         // The liner's roll, read at the first shadow of the frame (shadows hang from nothing it moves).
         if (!rootRoll_) rootRoll_ = root->eulerAngles().z;
         const Vec3 r = originalChildRotations[i];
-        child->setLocalEulerAngles({r.x + *rootRoll_, r.y, r.z});
+        tilt(*child, {r.x + *rootRoll_, r.y, r.z});
     }
     ++index;
+}
+
+void DynamicShaddow::tilt(Transform& child, Vec3 euler) {
+    // Every shadow of the pool leans by the same angles: the rotation they make is worked out once, and a
+    // sprite that leans so already is left as it is.
+    auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!finite(euler)) {
+        child.setLocalEulerAngles(euler); // refused and reported there
+        return;
+    }
+    if (!tiltValid_ || std::memcmp(&tiltEuler_, &euler, sizeof euler) != 0) {
+        tiltEuler_ = euler;
+        tiltRotation_ = quatFromEuler(euler);
+        tiltValid_ = true;
+    }
+    const Quat now = child.localRotation();
+    if (std::memcmp(&now, &tiltRotation_, sizeof now) == 0) return;
+    child.setLocalEulerAngles(euler);
 }
 
 void DynamicShaddow::DisableAllShadows() { hideFrom(0); }
