@@ -59,16 +59,25 @@ void AgentPath::Build() {
     points_.shrink_to_fit();
 }
 
-std::size_t AgentPath::stepAt(float d) const {
+std::size_t AgentPath::stepAt(float d, std::size_t* hint) const {
     const std::size_t n = std::min(positions.size(), cumulativeLength.size());
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        if (d <= cumulativeLength[i + 1]) return i;
+    std::size_t i = 0;
+    // Lengths never fall along the path, so every step before one whose start is short of `d` is passed too.
+    if (hint && *hint < n && *hint + 1 < n && d > cumulativeLength[*hint]) i = *hint;
+    for (; i + 1 < n; ++i)
+        if (d <= cumulativeLength[i + 1]) {
+            if (hint) *hint = i;
+            return i;
+        }
     return n; // past the end
 }
 
-Vec3 AgentPath::GetPosition(float d) const {
+Vec3 AgentPath::GetPosition(float d) const { return positionAtStep(d, stepAt(d)); }
+
+Vec3 AgentPath::GetDirection(float d) const { return directionAtStep(stepAt(d)); }
+
+Vec3 AgentPath::positionAtStep(float d, std::size_t i) const {
     if (positions.empty()) return transform().position();
-    const std::size_t i = stepAt(d);
     Vec3 p = positions.back();
     if (i + 1 < positions.size()) {
         const float l0 = cumulativeLength[i];
@@ -80,9 +89,8 @@ Vec3 AgentPath::GetPosition(float d) const {
     return parent ? parent->transformPoint(p) : p;
 }
 
-Vec3 AgentPath::GetDirection(float d) const {
+Vec3 AgentPath::directionAtStep(std::size_t i) const {
     if (directions.empty()) return Vec3(0.f);
-    const std::size_t i = stepAt(d);
     const Vec3 dir = i + 1 >= directions.size() ? directions.back() : directions[i + 1];
     const Transform* parent = transform().parent();
     return parent ? parent->transformDirection(dir) : dir;

@@ -31,7 +31,14 @@ public:
     plat::Vec3 GetSpline(float t) const;
     static plat::Vec3 CatmullRom(plat::Vec3 p0, plat::Vec3 p1, plat::Vec3 p2, plat::Vec3 p3, float t);
 
+    /// The sampled step a distance falls in (the sample count past the end). `hint` (kept by the caller, 0 at
+    /// first) starts the scan at the step found last time when the distance has not fallen back before it, so
+    /// an agent walking forward scans each sample once over its whole walk; any value gives the same result.
+    std::size_t stepAt(float distance, std::size_t* hint = nullptr) const;
+    /// GetPosition and GetDirection for a step found by stepAt.
+    plat::Vec3 positionAtStep(float distance, std::size_t step) const;
+    plat::Vec3 directionAtStep(std::size_t step) const;
+
 private:
-    std::size_t stepAt(float distance) const;
     mutable std::vector<plat::Vec3> points_; // live point positions while building
 };

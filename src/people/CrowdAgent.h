@@ -3,6 +3,8 @@
 
 #include "platform/Component.h"
 
+#include <cstddef>
+
 class AgentPath;
 
 class CrowdAgent : public plat::Component {
@@ -19,4 +21,16 @@ public:
 protected:
     void onStart() override;
     void onFrame() override;
+
+private:
+    plat::Quat turned(plat::Quat current, plat::Vec3 direction, float fraction);
+
+    std::size_t step_ = 0; // the path step found last frame, where the next search starts
+    struct TurnMemo {
+        plat::Vec3 direction{0.f};
+        plat::Quat heading{1.f, 0.f, 0.f, 0.f}, current{1.f, 0.f, 0.f, 0.f}, turned{1.f, 0.f, 0.f, 0.f};
+        float fraction = 0.f;
+        bool valid = false, turnValid = false;
+    };
+    TurnMemo turnMemo_; // the last heading and turn asked and their answers
 };

@@ -15,9 +15,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace plat;
+
+namespace {
+template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+} // namespace
 
 // ---- set-up -----------------------------------------------------------------------------------------------
 
@@ -339,15 +344,27 @@ void PassangerMove::turnTo(Quat target, const LinerFrame& frame, float dt) {
     // A figure that has finished turning on a still liner asks the same turn every frame: the blend and the
     // heading are pure functions of their inputs, so the last answer stands.
     TurnMemo& m = turnMemo_;
-    if (!(m.valid && m.current == current && m.target == target && m.fraction == f)) {
+    const bool same = m.valid && m.current == current && m.target == target && m.fraction == f;
+    if (!same) {
         m.current = current;
         m.target = target;
         m.fraction = f;
         m.turned = route::yawOnly(slerp(current, target, f));
         m.valid = true;
     }
-    if (frame.sharesFrame) self.setLocalRotation(glm::inverse(frame.rotation) * m.turned);
-    else self.setRotation(m.turned);
+    if (!frame.sharesFrame) {
+        m.localValid = false;
+        self.setRotation(m.turned);
+        return;
+    }
+    // The same turn under the same liner rotation gives the local rotation written last time: while it is
+    // still in place there is nothing to write.
+    if (same && m.localValid && sameBits(m.linerRotation, frame.rotation) && sameBits(m.local, self.localRotation()))
+        return;
+    self.setLocalRotation(glm::inverse(frame.rotation) * m.turned);
+    m.linerRotation = frame.rotation;
+    m.local = self.localRotation();
+    m.localValid = true;
 }
 
 void PassangerMove::HandleAnimation() {

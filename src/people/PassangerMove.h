@@ -200,6 +200,9 @@ private:
         plat::Quat current{1.f, 0.f, 0.f, 0.f}, target{1.f, 0.f, 0.f, 0.f}, turned{1.f, 0.f, 0.f, 0.f};
         float fraction = 0.f;
         bool valid = false;
+        // The liner rotation of the last local write and the local rotation it left.
+        plat::Quat linerRotation{1.f, 0.f, 0.f, 0.f}, local{1.f, 0.f, 0.f, 0.f};
+        bool localValid = false;
     };
     TurnMemo turnMemo_; // the last facing turn asked and its answer
 };

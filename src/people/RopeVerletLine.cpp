@@ -50,18 +50,31 @@ void RopeVerletLine::onPhysicsStep() {
         FreezeRope();
         return;
     }
-    SimulateVerlet(time().fixedDeltaTime());
-    SatisfyConstraints();
+    // The rope moves nothing but its own points, so the pins stand where they are for the whole step.
+    const Pins pins = readPins();
+    simulateVerlet(time().fixedDeltaTime(), pins);
+    satisfyConstraints(pins);
     UpdateLineRenderer();
 }
 
-void RopeVerletLine::SimulateVerlet(float dt) {
+RopeVerletLine::Pins RopeVerletLine::readPins() const {
+    Pins p;
+    if (const Transform* s = startPin()) p.hasStart = true, p.start = s->position();
+    if (const Transform* e = endPin()) p.hasEnd = true, p.end = e->position();
+    return p;
+}
+
+void RopeVerletLine::SimulateVerlet(float dt) { simulateVerlet(dt, readPins()); }
+
+void RopeVerletLine::SatisfyConstraints() { satisfyConstraints(readPins()); }
+
+void RopeVerletLine::simulateVerlet(float dt, const Pins& pins) {
     const std::size_t n = positions_.size();
     const Vec3 pull = gravity * (dt * dt);
     for (std::size_t i = 0; i < n; ++i) {
-        const Transform* pin = i == 0 ? startPin() : (i + 1 == n ? endPin() : nullptr);
-        if (pin) {
-            positions_[i] = prevPositions_[i] = pin->position();
+        const bool pinned = i == 0 ? pins.hasStart : (i + 1 == n ? pins.hasEnd : false);
+        if (pinned) {
+            positions_[i] = prevPositions_[i] = i == 0 ? pins.start : pins.end;
             continue;
         }
         const Vec3 p = positions_[i];
@@ -70,18 +83,18 @@ void RopeVerletLine::SimulateVerlet(float dt) {
     }
 }
 
-void RopeVerletLine::pinEnds() {
+void RopeVerletLine::pinEnds(const Pins& pins) {
     if (positions_.empty()) return;
-    if (const Transform* s = startPin()) positions_.front() = s->position();
-    if (const Transform* e = endPin()) positions_.back() = e->position();
+    if (pins.hasStart) positions_.front() = pins.start;
+    if (pins.hasEnd) positions_.back() = pins.end;
 }
 
-void RopeVerletLine::SatisfyConstraints() {
-    pinEnds();
+void RopeVerletLine::satisfyConstraints(const Pins& pins) {
+    pinEnds(pins);
     const std::size_t n = positions_.size();
     if (n < 2) return;
-    const bool startPinned = startPin() != nullptr;
-    const bool endPinned = endPin() != nullptr;
+    const bool startPinned = pins.hasStart;
+    const bool endPinned = pins.hasEnd;
     for (int pass = 0; pass < constraintIterations; ++pass) {
         for (std::size_t i = 0; i + 1 < n; ++i) {
             Vec3& a = positions_[i];
@@ -91,12 +104,12 @@ void RopeVerletLine::SatisfyConstraints() {
             const Vec3 c = (b - a) / len * (len - segmentLength_) * 0.5f;
             const bool firstPinned = i == 0 && startPinned;
             const bool secondPinned = i + 2 == n && endPinned;
-            if (firstPinned && secondPinned) pinEnds();
+            if (firstPinned && secondPinned) pinEnds(pins);
             else if (firstPinned) b -= 2.f * c;
             else if (secondPinned) a += 2.f * c;
             else a += c, b -= c;
         }
-        pinEnds();
+        pinEnds(pins);
     }
 }
 

@@ -56,7 +56,15 @@ private:
     void InitializePositions();
     void UpdateLineRenderer();
     void FreezeRope();
-    void pinEnds();
+    /// Where the pinned ends are this step (each only when its transform is set and alive).
+    struct Pins {
+        bool hasStart = false, hasEnd = false;
+        plat::Vec3 start{0.f}, end{0.f};
+    };
+    Pins readPins() const;
+    void simulateVerlet(float dt, const Pins& pins);
+    void satisfyConstraints(const Pins& pins);
+    void pinEnds(const Pins& pins);
     /// A pinned end's position, or nothing when its transform is unset or destroyed.
     const plat::Transform* startPin() const { return start.get(); }
     const plat::Transform* endPin() const { return end.get(); }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace plat {
 
@@ -123,6 +124,7 @@ void Animator::update(float dt) {
 // ---- events -------------------------------------------------------------------------------------------
 
 void Animator::fireEvents(float from, float to) {
+    if (rt_.clip->events.empty()) return;
     std::shared_ptr<AnimationClip> clip = rt_.clip; // an event may play another state
     const std::string state = rt_.state;
     const bool first = rt_.justEntered;
@@ -269,6 +271,39 @@ void Animator::setMaterial(const std::string& path, const std::string& property,
     }
 }
 
+namespace {
+
+template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+} // namespace
+
+void Animator::findTargets(const AnimationClip& clip, std::uint64_t structure) {
+    // Names are given at load; the hierarchy changes only with the scene's structure.
+    if (rt_.targetsClip == rt_.clip && rt_.targetsStructure == structure &&
+        rt_.targets.size() == clip.bindings.size())
+        return;
+    rt_.targets.clear();
+    for (const AnimationBinding& b : clip.bindings) {
+        const bool material = b.value == AnimatedValue::MaterialFloat || b.value == AnimatedValue::MaterialColor;
+        Transform* tr = material ? nullptr : b.path.empty() ? &transform() : transform().find(b.path);
+        rt_.targets.emplace_back(tr);
+    }
+    rt_.targetsClip = rt_.clip;
+    rt_.targetsStructure = structure;
+}
+
+bool Animator::poseHeld(float t, std::uint64_t structure) const {
+    if (!rt_.heldClip || rt_.heldClip != rt_.clip || !sameBits(rt_.heldTime, t) || rt_.heldStructure != structure)
+        return false;
+    for (const auto& h : rt_.held) {
+        const Transform* tr = h.target.get();
+        if (!tr || !sameBits(tr->localPosition(), h.position) || !sameBits(tr->localRotation(), h.rotation) ||
+            !sameBits(tr->localScale(), h.scale))
+            return false;
+    }
+    return true;
+}
+
 void Animator::apply() {
     if (!rt_.clip) return;
     const AnimationClip& clip = *rt_.clip;
@@ -278,41 +313,77 @@ void Animator::apply() {
         // The end of a whole number of passes shows the last pose, not the first.
         if (t == 0.f && rt_.time > 0.f) t = clip.length;
     }
+    const std::uint64_t structure = world().structureVersion();
+    if (poseHeld(t, structure)) return;
+    rt_.heldClip.reset();
+    findTargets(clip, structure);
     // Vector channels of one transform are gathered, so each is written once.
     struct Pending {
         Transform* target;
         AnimatedValue value;
         Vec3 v;
+        unsigned channels = 0; // the channels the clip sets
     };
     std::vector<Pending> pending;
-    auto slot = [&](Transform* tr, AnimatedValue value) -> Vec3& {
+    auto slot = [&](Transform* tr, AnimatedValue value) -> Pending& {
         for (auto& p : pending)
-            if (p.target == tr && p.value == value) return p.v;
+            if (p.target == tr && p.value == value) return p;
         Vec3 start = value == AnimatedValue::LocalPosition ? tr->localPosition()
                      : value == AnimatedValue::LocalScale  ? tr->localScale()
                                                            : tr->localEulerAngles();
         pending.push_back({tr, value, start});
-        return pending.back().v;
+        return pending.back();
     };
     std::vector<std::pair<Ref<GameObject>, bool>> activeFlags;
-    for (const AnimationBinding& b : clip.bindings) {
+    bool transformsOnly = true;
+    for (std::size_t k = 0; k < clip.bindings.size(); ++k) {
+        const AnimationBinding& b = clip.bindings[k];
         float v = b.curve.evaluate(t);
         if (b.value == AnimatedValue::MaterialFloat || b.value == AnimatedValue::MaterialColor) {
+            transformsOnly = false;
             setMaterial(b.path, b.property, b.value == AnimatedValue::MaterialColor, b.channel, v);
             continue;
         }
-        Transform* tr = b.path.empty() ? &transform() : transform().find(b.path);
+        Transform* tr = rt_.targets[k].get();
         if (!tr) continue;
         if (b.value == AnimatedValue::Active) {
+            transformsOnly = false;
             activeFlags.emplace_back(tr->gameObject().ref(), v >= 0.5f);
             continue;
         }
-        slot(tr, b.value)[std::clamp(b.channel, 0, 2)] = v;
+        const int channel = std::clamp(b.channel, 0, 2);
+        Pending& p = slot(tr, b.value);
+        p.v[channel] = v;
+        p.channels |= 1u << channel;
     }
     for (auto& p : pending) {
         if (p.value == AnimatedValue::LocalPosition) p.target->setLocalPosition(p.v);
         else if (p.value == AnimatedValue::LocalScale) p.target->setLocalScale(p.v);
         else p.target->setLocalEulerAngles(p.v);
+    }
+    if (transformsOnly) {
+        // Positions and scales read back as written; Euler angles do when the rotation made of them gives
+        // them back. Then writing the pose again at this time would change nothing.
+        bool stable = true;
+        for (const auto& p : pending) {
+            if (p.value != AnimatedValue::LocalEulerAngles) continue;
+            Vec3 again = p.target->localEulerAngles();
+            for (int c = 0; c < 3; ++c)
+                if (p.channels & (1u << c)) again[c] = p.v[c];
+            if (!sameBits(again, p.v)) {
+                stable = false;
+                break;
+            }
+        }
+        if (stable) {
+            rt_.held.clear();
+            for (const auto& p : pending)
+                rt_.held.push_back({Ref<Transform>(p.target), p.target->localPosition(), p.target->localScale(),
+                                    p.target->localRotation()});
+            rt_.heldClip = rt_.clip;
+            rt_.heldTime = t;
+            rt_.heldStructure = structure;
+        }
     }
     // Last: switching objects runs their hooks, which may change anything.
     for (auto& [obj, on] : activeFlags)

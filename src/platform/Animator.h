@@ -168,6 +168,22 @@ private:
         const AnimatorState* quietState = nullptr;
         std::uint64_t quietVersion = 0;
         std::vector<AnimatedMaterialValue> materials;
+        // The objects the clip's bindings name, found once for a clip and the scene's structure.
+        std::shared_ptr<AnimationClip> targetsClip;
+        std::uint64_t targetsStructure = 0;
+        std::vector<Ref<Transform>> targets; ///< per binding; empty for material bindings and missing objects
+        // The last pose written, when writing it again would change nothing: a clip of transform values only,
+        // held at one time, whose writes read back as what was written. While its targets still hold
+        // exactly those values (and the time, clip and structure stand), the pose is already in place.
+        struct Held {
+            Ref<Transform> target;
+            Vec3 position{0.f}, scale{1.f};
+            Quat rotation{1.f, 0.f, 0.f, 0.f};
+        };
+        std::shared_ptr<AnimationClip> heldClip;
+        float heldTime = 0.f;
+        std::uint64_t heldStructure = 0;
+        std::vector<Held> held;
         Runtime() = default;
         Runtime(const Runtime&) {}
         Runtime& operator=(const Runtime&) = delete;
@@ -183,6 +199,8 @@ private:
     bool takeTransition();
     void fireEvents(float from, float to);
     void apply();
+    void findTargets(const AnimationClip& clip, std::uint64_t structure);
+    bool poseHeld(float t, std::uint64_t structure) const;
     void setMaterial(const std::string& path, const std::string& property, bool isColor, int channel, float v);
 
     Runtime rt_;

@@ -148,11 +148,13 @@ float ParticleSystem::simulationScale() const {
 }
 
 void ParticleSystem::spawn(int count) {
+    if (count <= 0) return; // most frames emit nothing: no need to read the pose
     Random& random = world().random();
     const float scale = simulationScale();
     const bool worldSpace = simulationSpace == ParticleSpace::World;
-    const Vec3 origin = transform().position();
-    const Quat rotation = transform().rotation();
+    // Only world-space particles start from the emitter's pose; local ones start in its own frame.
+    const Vec3 origin = worldSpace ? transform().position() : Vec3(0.f);
+    const Quat rotation = worldSpace ? transform().rotation() : identityQuat();
     for (int i = 0; i < count; ++i) {
         if (static_cast<int>(rt_.particles.size()) >= maxParticles) return;
         Vec3 dir = kForward;
@@ -197,9 +199,10 @@ void ParticleSystem::simulate(float dt) {
     if (!(dt > 0.f)) return;
 
     const bool worldSpace = simulationSpace == ParticleSpace::World;
-    const Vec3 origin = transform().position();
-    const Quat rotation = transform().rotation();
-    const Quat toLocal = glm::inverse(rotation);
+    // World-space particles never go through the emitter's pose, so it is read for local ones alone.
+    const Vec3 origin = worldSpace ? Vec3(0.f) : transform().position();
+    const Quat rotation = worldSpace ? identityQuat() : transform().rotation();
+    const Quat toLocal = worldSpace ? identityQuat() : glm::inverse(rotation);
     auto toWorldPoint = [&](Vec3 p) { return worldSpace ? p : origin + rotation * p; };
     auto toWorldDir = [&](Vec3 d) { return worldSpace ? d : rotation * d; };
     auto fromWorldPoint = [&](Vec3 p) { return worldSpace ? p : toLocal * (p - origin); };
@@ -213,9 +216,9 @@ void ParticleSystem::simulate(float dt) {
                                       [](const Ref<Collider>& c) { return static_cast<bool>(c); });
     const auto mask = static_cast<std::uint32_t>(collisionLayers);
 
-    for (Particle& p : rt_.particles) {
+    auto advance = [&](Particle& p) {
         p.age += dt;
-        if (p.age >= p.lifetime) continue;
+        if (p.age >= p.lifetime) return;
         p.velocity += gravity * dt;
         if (limitVelocityEnabled) {
             if (limitVelocityDrag > 0.f) p.velocity *= 1.f / (1.f + limitVelocityDrag * dt);
@@ -240,7 +243,7 @@ void ParticleSystem::simulate(float dt) {
                         break;
                     }
                 }
-                if (p.age >= p.lifetime) continue;
+                if (p.age >= p.lifetime) return;
             }
             if (collide) {
                 if (auto hit = physics.raycast(from, along, length, mask, false)) {
@@ -258,8 +261,18 @@ void ParticleSystem::simulate(float dt) {
             }
         }
         p.position = next;
+    };
+    // Each particle is advanced and, when it lives on, moved up over the dead before it: one pass, in order.
+    std::vector<Particle>& particles = rt_.particles;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+        Particle& p = particles[i];
+        advance(p);
+        if (p.age >= p.lifetime) continue;
+        if (kept != i) particles[kept] = p;
+        ++kept;
     }
-    std::erase_if(rt_.particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles.resize(kept);
 
     if (rt_.playing && rt_.emitting) {
         double span = dt;

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 using namespace plat;
@@ -75,6 +77,9 @@ void DynamicShaddow::onFrame() {
         DisableAllShadows();
         return;
     }
+    // Laying shadows moves nothing the lights or the liner hang from, so their poses are read once a frame.
+    readLights();
+    rootRoll_ = std::nullopt;
     int index = 0;
     const int limit = static_cast<int>(shadowPool.size());
     for (const auto& ref : men) {
@@ -82,28 +87,43 @@ void DynamicShaddow::onFrame() {
         if (!man) continue;
         if (index >= limit || index >= maxShadows) break;
         const Vec3 m = man->transform().position();
-        Transform* nearest = nullptr;
-        Transform* second = nullptr;
+        int nearest = -1, second = -1;
         float nearestSqr = std::numeric_limits<float>::infinity(), secondSqr = nearestSqr;
-        for (const auto& lightRef : LightSources) {
-            Transform* light = lightRef.get();
-            if (!light) continue; // a port light that was destroyed
-            const Vec3 d = m - light->position();
+        for (std::size_t k = 0; k < lights_.size(); ++k) {
+            const Vec3 d = m - lights_[k].position;
             const float q = glm::dot(d, d);
             if (q < nearestSqr) {
                 second = nearest, secondSqr = nearestSqr;
-                nearest = light, nearestSqr = q;
+                nearest = static_cast<int>(k), nearestSqr = q;
             } else if (q < secondSqr) {
-                second = light, secondSqr = q;
+                second = static_cast<int>(k), secondSqr = q;
             }
         }
-        ApplyShadow(m, nearest, nearestSqr, index);
-        ApplyShadow(m, second, secondSqr, index);
+        layShadow(m, nearest, nearestSqr, index);
+        layShadow(m, second, secondSqr, index);
     }
     hideFrom(static_cast<std::size_t>(index));
 }
 
+void DynamicShaddow::readLights() {
+    lights_.clear();
+    for (const auto& lightRef : LightSources)
+        if (Transform* light = lightRef.get()) // a port light that was destroyed is skipped
+            lights_.push_back({light, light->position()});
+}
+
+void DynamicShaddow::layShadow(Vec3 m, int light, float q, int& index) {
+    if (light < 0) return;
+    const LitSource& s = lights_[static_cast<std::size_t>(light)];
+    placeShadow(m, s.light, s.position, q, index);
+}
+
 void DynamicShaddow::ApplyShadow(Vec3 m, Transform* light, float q, int& index) {
+    rootRoll_ = std::nullopt;
+    placeShadow(m, light, light ? light->position() : Vec3(0.f), q, index);
+}
+
+void DynamicShaddow::placeShadow(Vec3 m, Transform* light, Vec3 l, float q, int& index) {
     // A fade distance of 0 or less leaves no range to cast in (and nothing to divide by).
     if (!light || maxDistance <= 0.f || q > maxDistanceSqr) return;
     if (index >= maxShadows || index >= static_cast<int>(shadowPool.size())) return;
@@ -115,7 +135,6 @@ void DynamicShaddow::ApplyShadow(Vec3 m, Transform* light, float q, int& index) 
     if (!shadow->activeSelf()) shadow->setActive(true);
     Transform& t = shadow->transform();
     t.setPosition(m);
-    const Vec3 l = light->position();
     const float a = std::atan2(m.x - l.x, m.z - l.z) * 57.29578f;
     t.setEulerAngles({0.f, a, 0.f});
     const float f = std::clamp(std::sqrt(q) / maxDistance, 0.f, 1.f);
@@ -123,10 +142,30 @@ void DynamicShaddow::ApplyShadow(Vec3 m, Transform* light, float q, int& index) 
     child->setLocalScale({s.x, (f * 1.8f + 0.2f) * s.y, s.z});
     sprite->color.a = (1.f - f) * 0.8f;
     if (Transform* root = mainControl.get()) {
+        // The liner's roll, read at the first shadow of the frame (shadows hang from nothing it moves).
+        if (!rootRoll_) rootRoll_ = root->eulerAngles().z;
         const Vec3 r = originalChildRotations[i];
-        child->setLocalEulerAngles({r.x + root->eulerAngles().z, r.y, r.z});
+        tilt(*child, {r.x + *rootRoll_, r.y, r.z});
     }
     ++index;
+}
+
+void DynamicShaddow::tilt(Transform& child, Vec3 euler) {
+    // Every shadow of the pool leans by the same angles: the rotation they make is worked out once, and a
+    // sprite that leans so already is left as it is.
+    auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!finite(euler)) {
+        child.setLocalEulerAngles(euler); // refused and reported there
+        return;
+    }
+    if (!tiltValid_ || std::memcmp(&tiltEuler_, &euler, sizeof euler) != 0) {
+        tiltEuler_ = euler;
+        tiltRotation_ = quatFromEuler(euler);
+        tiltValid_ = true;
+    }
+    const Quat now = child.localRotation();
+    if (std::memcmp(&now, &tiltRotation_, sizeof now) == 0) return;
+    child.setLocalEulerAngles(euler);
 }
 
 void DynamicShaddow::DisableAllShadows() { hideFrom(0); }

@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 
+#include <optional>
 #include <vector>
 
 namespace plat {
@@ -41,6 +42,14 @@ private:
     void findLights();
     void buildPool();
     void hideFrom(std::size_t first);
+    void readLights();
+    void layShadow(plat::Vec3 man, int light, float distanceSqr, int& index);
+    void placeShadow(plat::Vec3 man, plat::Transform* light, plat::Vec3 lightPosition, float distanceSqr, int& index);
+
+    struct LitSource {
+        plat::Transform* light;
+        plat::Vec3 position;
+    };
 
     std::vector<plat::Ref<plat::Transform>> LightSources;
     plat::Ref<plat::Transform> mainControl; // "Norvessa3", whose roll tilts the shadows
@@ -51,4 +60,10 @@ private:
     std::vector<plat::Ref<plat::Transform>> spriteChildren;
     std::vector<plat::Ref<plat::GameObject>> men;
     float maxDistanceSqr = 0.f;
+    std::vector<LitSource> lights_;     // this frame's live port lights and their positions
+    std::optional<float> rootRoll_;     // this frame's roll of the liner, once a shadow needed it
+    void tilt(plat::Transform& child, plat::Vec3 euler);
+    plat::Vec3 tiltEuler_{0.f};         // the last lean worked out and its rotation
+    plat::Quat tiltRotation_{1.f, 0.f, 0.f, 0.f};
+    bool tiltValid_ = false;
 };

@@ -47,6 +47,20 @@ TEST(AgentPath, AgentWalksTheSampledPathAndStopsAtItsEnd) {
     EXPECT_NEAR(glm::length(s.find("Agent")->transform().position() - Vec3(1, 0, 1)), 0.f, 1e-5f);
 }
 
+TEST(AgentPath, AnAgentSentBackAlongItsPathIsPlacedWhereThePathSays) {
+    // The agent resumes its search where it was last; set back, it must still find the right step.
+    WalkerScene s(pathScene(R"(["a", "b", "c"])"));
+    s.seconds(3);
+    auto* path = s.find("Path")->getComponent<AgentPath>();
+    auto* agent = s.find("Agent")->getComponent<CrowdAgent>();
+    agent->distance = 0.25f;
+    s.frames(1);
+    EXPECT_EQ(s.find("Agent")->transform().position(), path->GetPosition(agent->distance));
+    EXPECT_EQ(path->stepAt(agent->distance), path->stepAt(agent->distance, nullptr));
+    std::size_t hint = path->positions.size() - 2; // a hint past the distance is not trusted
+    EXPECT_EQ(path->stepAt(agent->distance, &hint), path->stepAt(agent->distance));
+}
+
 TEST(AgentPath, FewOrMissingPointsAndALowResolution) {
     // Resolution 0 still samples twice; a gone point is skipped; a single point keeps its agent there.
     WalkerScene s(pathScene(R"(["a", null, "c"])", R"(, "resolution": 0)"));

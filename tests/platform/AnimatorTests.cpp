@@ -114,6 +114,25 @@ TEST_F(AnimatorTest, NonLoopingStateHoldsItsLastPoseAndLeavesAtItsExitTime) {
     EXPECT_NEAR(hull->transform().localPosition().y, 4.f, 1e-5) << "an empty state leaves the pose alone";
 }
 
+TEST_F(AnimatorTest, HeldPoseIsWrittenAgainWhenMovedAndNewTargetsAreFound) {
+    anim->play("Open");
+    anim->update(1.5f);
+    EXPECT_FLOAT_EQ(hull->transform().localPosition().x, 1.f);
+    // Something else moves the held object: the next update puts the clip's pose back.
+    hull->transform().setLocalPosition({5.f, 0.f, 0.f});
+    anim->update(0.1f);
+    EXPECT_FLOAT_EQ(hull->transform().localPosition().x, 1.f);
+
+    // A bound child replaced by a new one of the same name is animated in its place.
+    anim->play("Rise");
+    anim->update(0.5f);
+    t.world->destroy(lamp);
+    t.frames(1); // gone at the end of the frame
+    GameObject& fresh = t.world->createObject("Lamp", &hull->transform());
+    anim->update(0.25f - 1.f / 60.f);
+    EXPECT_NEAR(fresh.transform().localScale().x, 1.f - (3 * 0.5625f - 2 * 0.421875f), 1e-5);
+}
+
 TEST_F(AnimatorTest, EventsCallOperationsEachPassAndActiveFlagsFollowTheClip) {
     auto* probe = hull->getComponent<test::Probe>();
     anim->play("Blink");

@@ -72,6 +72,24 @@ TEST(BlobShadows, ALightAtTheFadeDistanceGivesAClearShadowTwiceAsLong) {
     EXPECT_NEAR(s->transform().eulerAngles().y, 0.f, 1e-3f) << "pointing away from the light";
 }
 
+TEST(BlobShadows, SpritesLeanWithTheLinersRollAndBackAfterAnyTwist) {
+    Blobs b(1, std::string(kTemplate) + R"(, "maxDistance": 1)");
+    ASSERT_EQ(b.shown(), 2);
+    b.t.world->find("Norvessa3")->transform().setEulerAngles({0.f, 0.f, 10.f});
+    b.t.frames(1);
+    plat::Transform& first = b.shadows->Pool()[0]->getComponentInChildren<plat::SpriteRenderer>()->transform();
+    plat::Transform& second = b.shadows->Pool()[1]->getComponentInChildren<plat::SpriteRenderer>()->transform();
+    EXPECT_NEAR(first.localEulerAngles().x, 10.f, 1e-3f);
+    EXPECT_NEAR(second.localEulerAngles().x, 10.f, 1e-3f);
+    second.setLocalEulerAngles({0.f, 45.f, 0.f}); // something else turns one sprite
+    b.t.frames(1);
+    EXPECT_NEAR(second.localEulerAngles().x, 10.f, 1e-3f);
+    EXPECT_NEAR(second.localEulerAngles().y, 0.f, 1e-3f);
+    b.t.world->find("Norvessa3")->transform().setEulerAngles({0.f, 0.f, 0.f});
+    b.t.frames(1);
+    EXPECT_NEAR(first.localEulerAngles().x, 0.f, 1e-3f);
+}
+
 TEST(BlobShadows, NoneAtLevelZeroOrWithoutRange) {
     {
         Blobs b(0, std::string(kTemplate) + R"(, "maxDistance": 1)");
