@@ -158,6 +158,31 @@ constexpr int kFedSeveral = -1;
 
 } // namespace
 
+// ---- muted colliders ------------------------------------------------------------------------------------
+
+void BulletState::muteIfUnheard(ColliderRec& rec, const GameObject& object) {
+    if (listens(object)) return;
+    rec.tag.muted = true;
+    muted.push_back(&rec);
+}
+
+void BulletState::unmuteHeard(World& w) {
+    if (muted.empty() || mutedAtStructure == w.structureVersion()) return;
+    mutedAtStructure = w.structureVersion();
+    std::size_t kept = 0;
+    for (ColliderRec* rec : muted) {
+        GameObject* o = rec->object.get();
+        if (!o || !listens(*o)) {
+            muted[kept++] = rec;
+            continue;
+        }
+        rec->tag.muted = false;
+        ++shapeEpoch;
+        if (rec->own && rec->own->getBroadphaseHandle()) world.refreshBroadphaseProxy(rec->own.get());
+    }
+    muted.resize(kept);
+}
+
 // ---- the pair table -------------------------------------------------------------------------------------
 
 std::uint32_t PairTable::add(const PairKey& key) {
