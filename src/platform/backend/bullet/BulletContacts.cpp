@@ -150,6 +150,67 @@ bool restedThroughStep(const btCollisionObject* o) {
     return !t->body || (!t->body->activeBeforeStep && !t->body->kinematic);
 }
 
+// Manifolds, records and scene objects lie all over the heap, and the pass reads a little of each: asking for
+// them some places ahead, in stages along the chain of pointers, keeps it from waiting on memory at every pair.
+
+/// The manifold eight places ahead, then the objects of the one four places ahead and their tags, then for the
+/// one two places ahead the pair it fed and the scene objects of its colliders.
+void prefetchManifolds(btCollisionDispatcher& d, const PairTable& pairs, int i, int n, int lastPass,
+                       std::uint64_t structure) {
+    constexpr int kFar = 8, kNear = 4, kNext = 2;
+    if (i + kFar < n) {
+        const char* m = reinterpret_cast<const char*>(d.getManifoldByIndexInternal(i + kFar));
+        __builtin_prefetch(m + sizeof(btManifoldPoint) * MANIFOLD_CACHE_SIZE); // its objects and point count
+        __builtin_prefetch(m + 64);
+        __builtin_prefetch(m + 128);
+    }
+    if (i + kNear < n) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kNear);
+        for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
+            const ObjectTag* t = tagOf(o);
+            __builtin_prefetch(t);
+            if (t && t->body) __builtin_prefetch(t->body->children.data());
+            if (t && t->collider) __builtin_prefetch(&t->collider->objectNow);
+        }
+    }
+    if (i + kNext < n) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kNext);
+        const int fed = m->m_companionIdB == lastPass ? m->m_companionIdA : 0;
+        if (fed > 0 && static_cast<std::size_t>(fed) <= pairs.slots.size())
+            __builtin_prefetch(&pairs.slots[static_cast<std::size_t>(fed - 1)]);
+        for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
+            if (const ObjectTag* t = tagOf(o); t && t->collider && t->collider->objectAt == structure)
+                __builtin_prefetch(t->collider->objectNow);
+    }
+}
+
+/// The pair state eight places ahead, and the scene objects of the one four places ahead (while the pointers
+/// read at this structure still hold).
+void prefetchPairs(const PairTable& pairs, std::size_t i, std::uint64_t structure) {
+    constexpr std::size_t kFar = 8, kNear = 4;
+    const std::size_t n = pairs.order.size();
+    if (i + kFar < n) {
+        const char* st = reinterpret_cast<const char*>(&pairs.slots[pairs.order[i + kFar]]);
+        for (std::size_t at = 0; at < sizeof(PairState); at += 64) __builtin_prefetch(st + at);
+    }
+    if (i + kNear < n) {
+        const PairState& st = pairs.slots[pairs.order[i + kNear]];
+        for (const PairSide* s : {&st.a, &st.b})
+            if (s->listenVersion == structure) {
+                __builtin_prefetch(s->objectNow);
+                __builtin_prefetch(s->bodyObjectNow);
+            }
+        __builtin_prefetch(st.points.data());
+    }
+    // Their components, two places ahead: the objects have come in by now.
+    if (i + 2 < n) {
+        const PairState& st = pairs.slots[pairs.order[i + 2]];
+        for (const PairSide* s : {&st.a, &st.b})
+            if (s->listenVersion == structure && s->objectListens && s->objectNow)
+                for (const auto& c : s->objectNow->components()) __builtin_prefetch(c.get());
+    }
+}
+
 /// The contact pass a manifold was last read in, kept beside the slot it fed.
 int passMark(std::uint64_t pass) { return static_cast<int>(pass & 0x3fffffffu) + 1; }
 
@@ -240,6 +301,7 @@ void BulletState::trackContacts(World& w) {
     const auto predictive = world.predictiveManifolds();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
+        prefetchManifolds(dispatcher, pairs, i, manifolds, lastPass, structure);
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
         if (count == 0 || std::binary_search(predictive.begin(), predictive.end(), m)) continue;
@@ -334,6 +396,7 @@ void BulletState::trackContacts(World& w) {
     // colliders off or cast rays; neither touches this table.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < pairs.order.size(); ++i) {
+        prefetchPairs(pairs, i, w.structureVersion());
         const std::uint32_t slot = pairs.order[i];
         PairState& st = pairs.slots[slot];
         const bool trigger = st.key.trigger;
