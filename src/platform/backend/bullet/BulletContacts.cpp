@@ -153,48 +153,61 @@ bool restedThroughStep(const btCollisionObject* o) {
 // Manifolds, records and scene objects lie all over the heap, and the pass reads a little of each: asking for
 // them some places ahead, in stages along the chain of pointers, keeps it from waiting on memory at every pair.
 
-/// The manifold eight places ahead, then the objects of the one four places ahead and their tags, then for the
-/// one two places ahead the pair it fed and the scene objects of its colliders.
+/// The collider record one side of a manifold names when the side has only one collider; else nullptr.
+const ColliderRec* soleCollider(const ObjectTag* t) {
+    if (!t) return nullptr;
+    if (t->collider) return t->collider;
+    return t->body && t->body->children.size() == 1 ? t->body->children.front() : nullptr;
+}
+
+/// Stage by stage along what the pass reads of a manifold: the manifold itself sixteen places ahead, its
+/// objects' tags eight ahead, the pair it fed and its colliders' records four ahead, their scene objects two ahead.
 void prefetchManifolds(btCollisionDispatcher& d, const PairTable& pairs, int i, int n, int lastPass,
                        std::uint64_t structure) {
-    constexpr int kFar = 8, kNear = 4, kNext = 2;
-    if (i + kFar < n) {
-        const char* m = reinterpret_cast<const char*>(d.getManifoldByIndexInternal(i + kFar));
+    constexpr int kManifold = 16, kTags = 8, kRecords = 4, kObjects = 2;
+    if (i + kManifold < n) {
+        const char* m = reinterpret_cast<const char*>(d.getManifoldByIndexInternal(i + kManifold));
         __builtin_prefetch(m + sizeof(btManifoldPoint) * MANIFOLD_CACHE_SIZE); // its objects and point count
         __builtin_prefetch(m + 64);
         __builtin_prefetch(m + 128);
     }
-    if (i + kNear < n) {
-        const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kNear);
+    if (i + kTags < n) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kTags);
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
             const ObjectTag* t = tagOf(o);
             __builtin_prefetch(t);
             if (t && t->body) __builtin_prefetch(t->body->children.data());
-            if (t && t->collider) __builtin_prefetch(&t->collider->objectNow);
         }
     }
-    if (i + kNext < n) {
-        const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kNext);
+    if (i + kRecords < n) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kRecords);
         const int fed = m->m_companionIdB == lastPass ? m->m_companionIdA : 0;
-        if (fed > 0 && static_cast<std::size_t>(fed) <= pairs.slots.size())
-            __builtin_prefetch(&pairs.slots[static_cast<std::size_t>(fed - 1)]);
+        if (fed > 0 && static_cast<std::size_t>(fed) <= pairs.slots.size()) {
+            const char* st = reinterpret_cast<const char*>(&pairs.slots[static_cast<std::size_t>(fed - 1)]);
+            for (std::size_t at = 0; at < sizeof(PairState); at += 64) __builtin_prefetch(st + at);
+        }
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
-            if (const ObjectTag* t = tagOf(o); t && t->collider && t->collider->objectAt == structure)
-                __builtin_prefetch(t->collider->objectNow);
+            if (const ColliderRec* rec = soleCollider(tagOf(o))) __builtin_prefetch(&rec->objectNow);
+    }
+    if (i + kObjects < n) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kObjects);
+        for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
+            if (const ColliderRec* rec = soleCollider(tagOf(o)); rec && rec->objectAt == structure && rec->objectNow)
+                __builtin_prefetch(&rec->objectNow->tag());
     }
 }
 
-/// The pair state eight places ahead, and the scene objects of the one four places ahead (while the pointers
-/// read at this structure still hold).
+/// The pair state sixteen places ahead, the scene objects of the one eight ahead (while the pointers read at this
+/// structure still hold), their components four ahead.
 void prefetchPairs(const PairTable& pairs, std::size_t i, std::uint64_t structure) {
-    constexpr std::size_t kFar = 8, kNear = 4;
+    constexpr std::size_t kState = 16, kObjects = 8, kComponents = 4;
     const std::size_t n = pairs.order.size();
-    if (i + kFar < n) {
-        const char* st = reinterpret_cast<const char*>(&pairs.slots[pairs.order[i + kFar]]);
+    if (i + kState < n) {
+        const char* st = reinterpret_cast<const char*>(&pairs.slots[pairs.order[i + kState]]);
         for (std::size_t at = 0; at < sizeof(PairState); at += 64) __builtin_prefetch(st + at);
     }
-    if (i + kNear < n) {
-        const PairState& st = pairs.slots[pairs.order[i + kNear]];
+    if (i + kObjects < n) {
+        const PairState& st = pairs.slots[pairs.order[i + kObjects]];
         for (const PairSide* s : {&st.a, &st.b})
             if (s->listenVersion == structure) {
                 __builtin_prefetch(s->objectNow);
@@ -202,9 +215,8 @@ void prefetchPairs(const PairTable& pairs, std::size_t i, std::uint64_t structur
             }
         __builtin_prefetch(st.points.data());
     }
-    // Their components, two places ahead: the objects have come in by now.
-    if (i + 2 < n) {
-        const PairState& st = pairs.slots[pairs.order[i + 2]];
+    if (i + kComponents < n) {
+        const PairState& st = pairs.slots[pairs.order[i + kComponents]];
         for (const PairSide* s : {&st.a, &st.b})
             if (s->listenVersion == structure && s->objectListens && s->objectNow)
                 for (const auto& c : s->objectNow->components()) __builtin_prefetch(c.get());
