@@ -406,6 +406,25 @@ TEST(PhysicsContacts, DestroyedSideGetsNoHookAndTheSurvivorGetsItsExit) {
     EXPECT_EQ(t.bullet->touchingPairCount(), 0);
 }
 
+TEST(PhysicsContacts, TriggersNobodyHearsAreNotPairedUntilAListenerJoins) {
+    PhysicsWorld t;
+    auto& a = t.object("A");
+    t.body(a, true);
+    t.box(a, Vec3(1.f), true);
+    auto& b = t.object("B", Vec3(0.5f, 0, 0));
+    t.box(b, Vec3(1.f), true);
+    t.steps(3);
+    EXPECT_EQ(t.bullet->touchingPairCount(), 0);
+    auto& heard = t.recorder(b);
+    t.steps(3);
+    EXPECT_EQ(t.bullet->touchingPairCount(), 1);
+    EXPECT_EQ(heard.count(ContactEvent::TriggerEnter), 1);
+    EXPECT_EQ(heard.count(ContactEvent::TriggerStay), 2);
+    a.transform().setPosition(Vec3(5, 0, 0));
+    t.steps(1);
+    EXPECT_EQ(heard.count(ContactEvent::TriggerExit), 1);
+}
+
 // ---- ray casts ----------------------------------------------------------------------------------------
 
 struct RayWorld : PhysicsWorld {

@@ -150,6 +150,79 @@ bool restedThroughStep(const btCollisionObject* o) {
     return !t->body || (!t->body->activeBeforeStep && !t->body->kinematic);
 }
 
+// Manifolds, records and scene objects lie all over the heap, and the pass reads a little of each: asking for
+// them some places ahead, in stages along the chain of pointers, keeps it from waiting on memory at every pair.
+
+/// The collider record one side of a manifold names when the side has only one collider; else nullptr.
+const ColliderRec* soleCollider(const ObjectTag* t) {
+    if (!t) return nullptr;
+    if (t->collider) return t->collider;
+    return t->body && t->body->children.size() == 1 ? t->body->children.front() : nullptr;
+}
+
+/// Stage by stage along what the pass reads of a manifold: the manifold itself sixteen places ahead, its
+/// objects' tags eight ahead, the pair it fed and its colliders' records four ahead, their scene objects two ahead.
+void prefetchManifolds(btCollisionDispatcher& d, const PairTable& pairs, int i, int n, int lastPass,
+                       std::uint64_t structure) {
+    constexpr int kManifold = 16, kTags = 8, kRecords = 4, kObjects = 2;
+    if (i + kManifold < n) {
+        const char* m = reinterpret_cast<const char*>(d.getManifoldByIndexInternal(i + kManifold));
+        __builtin_prefetch(m + sizeof(btManifoldPoint) * MANIFOLD_CACHE_SIZE); // its objects and point count
+        __builtin_prefetch(m + 64);
+        __builtin_prefetch(m + 128);
+    }
+    if (i + kTags < n) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kTags);
+        for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
+            const ObjectTag* t = tagOf(o);
+            __builtin_prefetch(t);
+            if (t && t->body) __builtin_prefetch(t->body->children.data());
+        }
+    }
+    if (i + kRecords < n) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kRecords);
+        const int fed = m->m_companionIdB == lastPass ? m->m_companionIdA : 0;
+        if (fed > 0 && static_cast<std::size_t>(fed) <= pairs.slots.size()) {
+            const char* st = reinterpret_cast<const char*>(&pairs.slots[static_cast<std::size_t>(fed - 1)]);
+            for (std::size_t at = 0; at < sizeof(PairState); at += 64) __builtin_prefetch(st + at);
+        }
+        for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
+            if (const ColliderRec* rec = soleCollider(tagOf(o))) __builtin_prefetch(&rec->objectNow);
+    }
+    if (i + kObjects < n) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kObjects);
+        for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
+            if (const ColliderRec* rec = soleCollider(tagOf(o)); rec && rec->objectAt == structure && rec->objectNow)
+                __builtin_prefetch(&rec->objectNow->tag());
+    }
+}
+
+/// The pair state sixteen places ahead, the scene objects of the one eight ahead (while the pointers read at this
+/// structure still hold), their components four ahead.
+void prefetchPairs(const PairTable& pairs, std::size_t i, std::uint64_t structure) {
+    constexpr std::size_t kState = 16, kObjects = 8, kComponents = 4;
+    const std::size_t n = pairs.order.size();
+    if (i + kState < n) {
+        const char* st = reinterpret_cast<const char*>(&pairs.slots[pairs.order[i + kState]]);
+        for (std::size_t at = 0; at < sizeof(PairState); at += 64) __builtin_prefetch(st + at);
+    }
+    if (i + kObjects < n) {
+        const PairState& st = pairs.slots[pairs.order[i + kObjects]];
+        for (const PairSide* s : {&st.a, &st.b})
+            if (s->listenVersion == structure) {
+                __builtin_prefetch(s->objectNow);
+                __builtin_prefetch(s->bodyObjectNow);
+            }
+        __builtin_prefetch(st.points.data());
+    }
+    if (i + kComponents < n) {
+        const PairState& st = pairs.slots[pairs.order[i + kComponents]];
+        for (const PairSide* s : {&st.a, &st.b})
+            if (s->listenVersion == structure && s->objectListens && s->objectNow)
+                for (const auto& c : s->objectNow->components()) __builtin_prefetch(c.get());
+    }
+}
+
 /// The contact pass a manifold was last read in, kept beside the slot it fed.
 int passMark(std::uint64_t pass) { return static_cast<int>(pass & 0x3fffffffu) + 1; }
 
@@ -157,6 +230,31 @@ int passMark(std::uint64_t pass) { return static_cast<int>(pass & 0x3fffffffu) +
 constexpr int kFedSeveral = -1;
 
 } // namespace
+
+// ---- muted colliders ------------------------------------------------------------------------------------
+
+void BulletState::muteIfUnheard(ColliderRec& rec, const GameObject& object) {
+    if (listens(object)) return;
+    rec.tag.muted = true;
+    muted.push_back(&rec);
+}
+
+void BulletState::unmuteHeard(World& w) {
+    if (muted.empty() || mutedAtStructure == w.structureVersion()) return;
+    mutedAtStructure = w.structureVersion();
+    std::size_t kept = 0;
+    for (ColliderRec* rec : muted) {
+        GameObject* o = rec->object.get();
+        if (!o || !listens(*o)) {
+            muted[kept++] = rec;
+            continue;
+        }
+        rec->tag.muted = false;
+        ++shapeEpoch;
+        if (rec->own && rec->own->getBroadphaseHandle()) world.refreshBroadphaseProxy(rec->own.get());
+    }
+    muted.resize(kept);
+}
 
 // ---- the pair table -------------------------------------------------------------------------------------
 
@@ -215,6 +313,7 @@ void BulletState::trackContacts(World& w) {
     const auto predictive = world.predictiveManifolds();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
+        prefetchManifolds(dispatcher, pairs, i, manifolds, lastPass, structure);
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
         if (count == 0 || std::binary_search(predictive.begin(), predictive.end(), m)) continue;
@@ -309,6 +408,7 @@ void BulletState::trackContacts(World& w) {
     // colliders off or cast rays; neither touches this table.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < pairs.order.size(); ++i) {
+        prefetchPairs(pairs, i, w.structureVersion());
         const std::uint32_t slot = pairs.order[i];
         PairState& st = pairs.slots[slot];
         const bool trigger = st.key.trigger;

@@ -236,6 +236,7 @@ void BulletState::unplace(ColliderRec& rec) {
         rec.own.reset();
     }
     std::erase(planes, &rec);
+    if (rec.tag.muted) std::erase(muted, &rec), rec.tag.muted = false;
     rec.inCompound = false;
     rec.childIndex = -1;
     rec.owner = nullptr;
@@ -279,6 +280,7 @@ void BulletState::buildCollider(ColliderRec& rec, Collider& c, BodyRec* owner, c
         return;
     }
     // Triggers and static colliders have objects of their own.
+    muteIfUnheard(rec, c.gameObject());
     rec.own = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *rec.own;
     o.setCollisionShape(rec.shape.get());

@@ -52,6 +52,10 @@ struct ObjectTag {
     std::uint32_t collidesWith = 0;  ///< the layers those collide with
     bool trigger = false;
     bool plane = false;              ///< an endless static plane: rays take it analytically
+    /// A collider object of its own (a trigger or a static collider) on an object where no component answers
+    /// contacts: its pairs with another such reach nobody (their events go to the two colliders' objects only),
+    /// so Bullet does not pair them.
+    bool muted = false;
 };
 
 /// The shape values a collider was built from.
@@ -325,6 +329,8 @@ struct BulletState {
     std::uint64_t shapeEpoch = 0, contactEpoch = 0;
     Contact scratch;                     // the contact each hook is handed, reused
     std::vector<ColliderRec*> planes;    // static planes, which rays take by their equation
+    std::vector<ColliderRec*> muted;     // colliders whose tags are muted, looked at again as the scene changes
+    std::uint64_t mutedAtStructure = 0;
     bool pending = false;                // something joined since the last bring-up-to-date
     btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     bool haveBounds = false;
@@ -364,6 +370,10 @@ struct BulletState {
 
     // BulletContacts.cpp: contacts after each step.
     void trackContacts(World& w);
+    /// Mutes the tag of a collider with an object of its own where nobody answers contacts.
+    void muteIfUnheard(ColliderRec& rec, const GameObject& object);
+    /// Lets Bullet pair again the muted colliders whose objects have gained a component that answers contacts.
+    void unmuteHeard(World& w);
 
     // BulletQueries.cpp: rays.
     std::vector<RaycastHit> cast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask, bool triggers,

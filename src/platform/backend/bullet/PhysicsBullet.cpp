@@ -30,6 +30,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (!a || !b) return false;
     if (a->owner == 0 && b->owner == 0) return false; // static with static: never
     if (a->owner == b->owner) return false;           // parts of one body
+    if (a->muted && b->muted) return false;           // nobody would hear of them
     return (a->layers & b->collidesWith) != 0 && (b->layers & a->collidesWith) != 0;
 }
 
@@ -122,6 +123,7 @@ void PhysicsBullet::step(World& world, double dt) {
     s.bodies.compact();
     s.colliders.compact();
     s.joints.compact();
+    s.unmuteHeard(world);
     s.sync(true);
     s.integrate(static_cast<float>(dt));
     s.world.stepSimulation(static_cast<btScalar>(dt), 0);
