@@ -231,7 +231,7 @@ void World::releaseObject(GameObject& o) {
     ObjectSlot& slot = objects_[index];
     ++slot.generation;
     freeObjects_.push_back(index);
-    markStructureChanged();
+    noteObjectsFreed();
     slot.object.reset(); // deletes `o`
 }
 
