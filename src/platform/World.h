@@ -293,17 +293,21 @@ private:
     };
     /// A subtree joined the scene where it now hangs.
     void noteSubtreeAdded(GameObject& root);
-    /// Objects (with their components) left the scene and were freed.
-    void noteObjectsFreed() {
+    /// Objects or components left the scene and were freed.
+    void noteFreed() {
         ++structureVersion_;
         sweepPending_ = true;
     }
+    /// An object gained a component.
+    void noteComponentAdded(GameObject& o);
     /// Brings the scene order and the hook lists up to date.
     void refreshOrder() const;
     void rebuildOrder() const;
     void sweepOrder() const;
     /// Puts a subtree that joined the scene into the order; false when its place cannot be told.
     bool insertSubtree(GameObject& root) const;
+    /// Gathers an object's hook entries afresh, in place.
+    void recollectHooks(GameObject& o) const;
     /// Adds an object's hook entries to `lists` and returns its order entry.
     static OrderEntry collectHooks(GameObject& o, HookLists& lists);
     /// The hook lists, copied first when a running loop still holds them.
@@ -338,6 +342,7 @@ private:
     mutable std::vector<GameObject*> order_;
     mutable std::vector<OrderEntry> orderEntries_;  // beside order_
     mutable std::vector<SlotId> addedPending_;      // subtree roots in the order they joined
+    mutable std::vector<SlotId> gainedPending_;     // objects that gained components
     mutable std::vector<GameObject*> walkScratch_;
     mutable std::shared_ptr<HookLists> hookLists_;
     struct TypeCache {

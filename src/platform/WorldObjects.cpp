@@ -116,9 +116,20 @@ void World::noteSubtreeAdded(GameObject& root) {
     else addedPending_.push_back(root.id_);
 }
 
+void World::noteComponentAdded(GameObject& o) {
+    ++structureVersion_;
+    if (orderStale_) return;
+    if (gainedPending_.size() >= 64) orderStale_ = true, gainedPending_.clear();
+    else gainedPending_.push_back(o.id_);
+}
+
 void World::refreshOrder() const {
     if (orderStale_) return rebuildOrder();
     if (sweepPending_) sweepOrder();
+    if (orderStale_) return rebuildOrder();
+    for (SlotId id : gainedPending_)
+        if (GameObject* o = resolveObject(id)) recollectHooks(*o);
+    gainedPending_.clear();
     for (SlotId id : addedPending_) {
         GameObject* o = resolveObject(id);
         if (!o || !o->inScene_ || o->template_) continue; // gone again, or not in the scene
@@ -148,10 +159,10 @@ void World::rebuildOrder() const {
     orderStale_ = false;
     sweepPending_ = false;
     addedPending_.clear();
+    gainedPending_.clear();
 }
 
 void World::sweepOrder() const {
-    // Freed objects took all their components with them, so the counts of those that stay still hold.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < order_.size(); ++i) {
         if (!resolveObject(orderEntries_[i].id)) continue;
@@ -159,15 +170,44 @@ void World::sweepOrder() const {
         orderEntries_[kept] = orderEntries_[i];
         ++kept;
     }
-    if (kept != order_.size()) {
-        order_.resize(kept);
-        orderEntries_.resize(kept);
-        HookLists& lists = writableHookLists();
-        auto gone = [&](const HookEntry& e) { return resolveComponent(e.id) == nullptr; };
-        std::erase_if(lists.step, gone);
-        std::erase_if(lists.frame, gone);
+    order_.resize(kept);
+    orderEntries_.resize(kept);
+    HookLists& lists = writableHookLists();
+    auto gone = [&](const HookEntry& e) { return resolveComponent(e.id) == nullptr; };
+    std::erase_if(lists.step, gone);
+    std::erase_if(lists.frame, gone);
+    // Each object's entries follow one another in scene order, so the counts come from one walk beside them.
+    std::size_t step = 0, frame = 0;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        OrderEntry& e = orderEntries_[i];
+        e.steps = e.frames = 0;
+        for (; step < lists.step.size() && lists.step[step].object == order_[i]; ++step) ++e.steps;
+        for (; frame < lists.frame.size() && lists.frame[frame].object == order_[i]; ++frame) ++e.frames;
     }
     sweepPending_ = false;
+    // Entries left over would belong to no object in the order: never expected, but then start afresh.
+    if (step != lists.step.size() || frame != lists.frame.size()) orderStale_ = true;
+}
+
+void World::recollectHooks(GameObject& o) const {
+    // Not in the order yet: it joined the scene with a subtree still to be put in (or is not in the scene).
+    auto it = std::find(order_.begin(), order_.end(), &o);
+    if (it == order_.end()) return;
+    const std::size_t at = static_cast<std::size_t>(it - order_.begin());
+    std::size_t stepAt = 0, frameAt = 0;
+    for (std::size_t i = 0; i < at; ++i) stepAt += orderEntries_[i].steps, frameAt += orderEntries_[i].frames;
+    HookLists fresh;
+    OrderEntry e = collectHooks(o, fresh);
+    HookLists& lists = writableHookLists();
+    auto replace = [](std::vector<HookEntry>& list, std::size_t from, std::size_t count,
+                      const std::vector<HookEntry>& with) {
+        auto first = list.begin() + static_cast<std::ptrdiff_t>(from);
+        first = list.erase(first, first + static_cast<std::ptrdiff_t>(count));
+        list.insert(first, with.begin(), with.end());
+    };
+    replace(lists.step, stepAt, orderEntries_[at].steps, fresh.step);
+    replace(lists.frame, frameAt, orderEntries_[at].frames, fresh.frame);
+    orderEntries_[at] = e;
 }
 
 bool World::insertSubtree(GameObject& root) const {
@@ -253,7 +293,7 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 
 Component& World::addComponentDetached(GameObject& o, const ClassInfo& info) {
     Component& c = adoptComponent(o, info.create(), info);
-    markStructureChanged();
+    noteComponentAdded(o);
     return c;
 }
 

@@ -1,4 +1,5 @@
-// The scene order and the frame-hook order while objects come, go and move between frames and inside hooks.
+// The scene order and the frame-hook order while objects and components come, go and move, between frames
+// and inside hooks.
 #include "support/TestWorld.h"
 
 #include "platform/Random.h"
@@ -74,10 +75,10 @@ TEST(WorldOrder, FollowsCopiesDestructionAndMovesInAndBetweenFrames) {
     s.Original = made[4];
     s.Under = made[1];
 
-    for (int frame = 0; frame < 120; ++frame) {
+    for (int frame = 0; frame < 160; ++frame) {
         std::vector<GameObject*> live = walkedOrder(w);
         auto pick = [&]() { return live[static_cast<std::size_t>(rng.range(0, static_cast<int>(live.size())))]; };
-        switch (rng.range(0, 6)) {
+        switch (rng.range(0, 8)) {
         case 0: named(w.createObject("")); break;
         case 1: named(w.createObject("", &pick()->transform())); break;
         case 2:
@@ -95,12 +96,17 @@ TEST(WorldOrder, FollowsCopiesDestructionAndMovesInAndBetweenFrames) {
                 if (to != o && !to->transform().isChildOf(o->transform())) o->transform().setParent(&to->transform());
             }
             break;
+        case 5: pick()->addComponent<Probe>(); break;
+        case 6:
+            if (Probe* p = pick()->getComponent<Probe>()) w.destroy(p);
+            break;
         default: pick()->setActive(rng.range(0, 2) == 1); break;
         }
         // The probes due to run their frame hook: started (all are by then) and active, in scene order.
         std::vector<std::string> expected;
         for (GameObject* o : walkedOrder(w))
-            if (Probe* p = o->getComponent<Probe>(); p && p->isActiveAndEnabled()) expected.push_back(o->name());
+            for (const auto& c : o->components())
+                if (dynamic_cast<Probe*>(c.get()) && c->isActiveAndEnabled()) expected.push_back(o->name());
         const std::size_t before = t.lines("frame ").size();
         t.frames(1);
         ASSERT_EQ(frameHookNames(t, before), expected) << "frame " << frame;
