@@ -272,42 +272,22 @@ const std::vector<Component*>& World::sceneComponentsOf(std::type_index type, bo
     return cache.components;
 }
 
-namespace {
-
-/// The first (or every) object in `order` active in the hierarchy whose `field` equals `value`. The objects
-/// lie all over the heap, so the fields of those some places ahead are asked for while this one is compared.
-template <bool First>
-void matchObjects(const std::vector<GameObject*>& order, std::string GameObject::* field, std::string_view value,
-                  std::vector<GameObject*>& out) {
-    constexpr std::size_t kAhead = 8;
-    const std::size_t n = order.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(&(order[i + kAhead]->*field));
-        GameObject* o = order[i];
-        if (o->*field == value && o->activeInHierarchy()) {
-            out.push_back(o);
-            if constexpr (First) return;
-        }
-    }
-}
-
-} // namespace
-
 GameObject* World::find(std::string_view name) const {
-    std::vector<GameObject*> out;
-    matchObjects<true>(sceneObjects(), &GameObject::name_, name, out);
-    return out.empty() ? nullptr : out.front();
+    for (GameObject* o : sceneObjects())
+        if (o->name_ == name && o->activeInHierarchy()) return o;
+    return nullptr;
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
-    matchObjects<true>(sceneObjects(), &GameObject::tag_, tag, out);
-    return out.empty() ? nullptr : out.front();
+    for (GameObject* o : sceneObjects())
+        if (o->tag_ == tag && o->activeInHierarchy()) return o;
+    return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    matchObjects<false>(sceneObjects(), &GameObject::tag_, tag, out);
+    for (GameObject* o : sceneObjects())
+        if (o->tag_ == tag && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
