@@ -150,7 +150,11 @@ public:
     Component& addComponentDetached(GameObject& object, const ClassInfo& info);
     /// Takes a component off a detached object without running any hook (a template override's removal).
     void removeComponentDetached(Component& c);
-    void markStructureChanged() { ++structureVersion_; }
+    /// Any change of the hierarchy the scene order cannot follow step by step (a move, a new component).
+    void markStructureChanged() {
+        ++structureVersion_;
+        orderStale_ = true;
+    }
     /// Goes up with every change of which objects and components the scene holds and where.
     std::uint64_t structureVersion() const { return structureVersion_; }
     /// Goes up with every write of a transform's local values (position, rotation or scale).
@@ -275,8 +279,39 @@ private:
     struct HookLists {
         std::vector<HookEntry> step, frame;
     };
-    const std::shared_ptr<const HookLists>& hookLists() const;
-    void runHookList(const std::vector<HookEntry>& list, void (Component::*hook)());
+    std::shared_ptr<const HookLists> hookLists() const;
+    template <void (Component::*Hook)()> void runHookList(const std::vector<HookEntry>& list);
+
+    // The scene order and the hook lists follow the common changes step by step, so that a scene where
+    // things come and go every frame does not walk its whole hierarchy each time: a new subtree (a copy, a
+    // created object) goes in at its place, and destroyed objects are swept out at the next read. Anything
+    // else (moves, new or removed components on scene objects, a load) has them built afresh.
+    /// Per object in scene order: its slot and how many of its components are in each hook list.
+    struct OrderEntry {
+        SlotId id;
+        std::uint32_t steps, frames;
+    };
+    /// A subtree joined the scene where it now hangs.
+    void noteSubtreeAdded(GameObject& root);
+    /// Objects or components left the scene and were freed.
+    void noteFreed() {
+        ++structureVersion_;
+        sweepPending_ = true;
+    }
+    /// An object gained a component.
+    void noteComponentAdded(GameObject& o);
+    /// Brings the scene order and the hook lists up to date.
+    void refreshOrder() const;
+    void rebuildOrder() const;
+    void sweepOrder() const;
+    /// Puts a subtree that joined the scene into the order; false when its place cannot be told.
+    bool insertSubtree(GameObject& root) const;
+    /// Gathers an object's hook entries afresh, in place.
+    void recollectHooks(GameObject& o) const;
+    /// Adds an object's hook entries to `lists` and returns its order entry.
+    static OrderEntry collectHooks(GameObject& o, HookLists& lists);
+    /// The hook lists, copied first when a running loop still holds them.
+    HookLists& writableHookLists() const;
 
     const TypeRegistry& types_;
     Log& log_;
@@ -303,9 +338,13 @@ private:
 
     std::uint64_t structureVersion_ = 1;
     std::uint64_t transformWrites_ = 0;
-    mutable std::uint64_t orderVersion_ = 0, hookListsVersion_ = 0;
+    mutable bool orderStale_ = true, sweepPending_ = false;
     mutable std::vector<GameObject*> order_;
-    mutable std::shared_ptr<const HookLists> hookLists_;
+    mutable std::vector<OrderEntry> orderEntries_;  // beside order_
+    mutable std::vector<SlotId> addedPending_;      // subtree roots in the order they joined
+    mutable std::vector<SlotId> gainedPending_;     // objects that gained components
+    mutable std::vector<GameObject*> walkScratch_;
+    mutable std::shared_ptr<HookLists> hookLists_;
     struct TypeCache {
         std::uint64_t version = 0;
         std::vector<Component*> components;

@@ -46,34 +46,47 @@ void World::deliverContact(GameObject& target, ContactEvent event, const Contact
     }
 }
 
-void World::runHookList(const std::vector<HookEntry>& list, void (Component::*hook)()) {
+template <void (Component::*Hook)()> void World::runHookList(const std::vector<HookEntry>& list) {
     // Scene objects and components lie all over the heap; asking for the ones some entries ahead while
     // this one runs keeps large scenes from waiting on memory for each. Once a scene outgrows the caches a
     // fetch takes as long as a few dozen small hooks, hence the distance.
     constexpr std::size_t kAhead = 32;
     const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const HookEntry& next = list[i + kAhead];
-            __builtin_prefetch(next.component);
-            __builtin_prefetch(reinterpret_cast<const char*>(next.component) + 64);
-            __builtin_prefetch(next.object);
+    std::size_t i = 0;
+    Component* c = nullptr;
+    // One guard for the whole pass: a hook that throws is logged and the pass goes on with the next.
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                if (i + kAhead < n) {
+                    const HookEntry& next = list[i + kAhead];
+                    __builtin_prefetch(next.component);
+                    __builtin_prefetch(reinterpret_cast<const char*>(next.component) + 64);
+                    __builtin_prefetch(next.object);
+                }
+                c = resolveComponent(list[i].id);
+                // isActiveAndEnabled, spelt out so that it inlines
+                if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->live_ && c->object_->activeInHierarchy())
+                    (c->*Hook)();
+            }
+        } catch (const std::exception& ex) {
+            log_.exception(std::string(c->typeName()) + ": " + ex.what());
+            ++i;
+        } catch (...) {
+            log_.exception(std::string(c->typeName()) + ": unknown exception");
+            ++i;
         }
-        Component* c = resolveComponent(list[i].id);
-        // isActiveAndEnabled, spelt out so that it inlines
-        if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->live_ && c->object_->activeInHierarchy())
-            runHook(*c, hook);
     }
 }
 
 void World::runStepHooks() {
     std::shared_ptr<const HookLists> lists = hookLists(); // held: a hook may change the scene
-    runHookList(lists->step, &Component::onPhysicsStep);
+    runHookList<&Component::onPhysicsStep>(lists->step);
 }
 
 void World::runFrameHooks() {
     std::shared_ptr<const HookLists> lists = hookLists();
-    runHookList(lists->frame, &Component::onFrame);
+    runHookList<&Component::onFrame>(lists->frame);
 }
 
 namespace {

@@ -188,7 +188,7 @@ void World::destroyComponentNow(Component& c) {
         owned = std::move(*it);
         o.components_.erase(it);
     }
-    markStructureChanged();
+    noteFreed();
 }
 
 void World::destroyNow(GameObject& o) {
@@ -231,7 +231,7 @@ void World::releaseObject(GameObject& o) {
     ObjectSlot& slot = objects_[index];
     ++slot.generation;
     freeObjects_.push_back(index);
-    markStructureChanged();
+    noteFreed();
     slot.object.reset(); // deletes `o`
 }
 

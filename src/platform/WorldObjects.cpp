@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <unordered_map>
 
 namespace plat {
@@ -42,7 +43,7 @@ GameObject& World::createObject(std::string name, Transform* parent) {
         refreshActiveInHierarchy(o);
         roots_.push_back(&o);
     }
-    markStructureChanged();
+    noteSubtreeAdded(o);
     return o;
 }
 
@@ -81,31 +82,182 @@ GameObject* World::findTemplate(std::string_view name) const {
 }
 
 const std::vector<GameObject*>& World::sceneObjects() const {
-    if (orderVersion_ != structureVersion_) {
-        order_.clear();
-        std::function<void(GameObject*)> walk = [&](GameObject* o) {
-            order_.push_back(o);
-            for (GameObject* c : o->children_) walk(c);
-        };
-        for (GameObject* r : roots_) walk(r);
-        orderVersion_ = structureVersion_;
-    }
+    refreshOrder();
     return order_;
 }
 
-const std::shared_ptr<const World::HookLists>& World::hookLists() const {
-    if (!hookLists_ || hookListsVersion_ != structureVersion_) {
-        // A fresh table, so that a loop holding the old one is not disturbed by a change mid-loop.
-        auto lists = std::make_shared<HookLists>();
-        for (GameObject* o : sceneObjects())
-            for (auto& c : o->components_) {
-                if (c->info_->hooks & kHookPhysicsStep) lists->step.push_back({c.get(), o, c->id_});
-                if (c->info_->hooks & kHookFrame) lists->frame.push_back({c.get(), o, c->id_});
-            }
-        hookLists_ = std::move(lists);
-        hookListsVersion_ = structureVersion_;
-    }
+std::shared_ptr<const World::HookLists> World::hookLists() const {
+    refreshOrder();
     return hookLists_;
+}
+
+World::HookLists& World::writableHookLists() const {
+    // A loop running over the lists keeps its own copy, so that a change mid-loop does not disturb it.
+    if (!hookLists_) hookLists_ = std::make_shared<HookLists>();
+    else if (hookLists_.use_count() > 1) hookLists_ = std::make_shared<HookLists>(*hookLists_);
+    return *hookLists_;
+}
+
+World::OrderEntry World::collectHooks(GameObject& o, HookLists& lists) {
+    OrderEntry e{o.id_, 0, 0};
+    for (auto& c : o.components_) {
+        const std::uint32_t hooks = c->info_->hooks;
+        if (hooks & kHookPhysicsStep) lists.step.push_back({c.get(), &o, c->id_}), ++e.steps;
+        if (hooks & kHookFrame) lists.frame.push_back({c.get(), &o, c->id_}), ++e.frames;
+    }
+    return e;
+}
+
+void World::noteSubtreeAdded(GameObject& root) {
+    ++structureVersion_;
+    if (orderStale_) return;
+    // A long run of additions between two reads costs less built afresh.
+    if (addedPending_.size() >= 64) orderStale_ = true, addedPending_.clear();
+    else addedPending_.push_back(root.id_);
+}
+
+void World::noteComponentAdded(GameObject& o) {
+    ++structureVersion_;
+    if (orderStale_) return;
+    if (gainedPending_.size() >= 64) orderStale_ = true, gainedPending_.clear();
+    else gainedPending_.push_back(o.id_);
+}
+
+void World::refreshOrder() const {
+    if (orderStale_) return rebuildOrder();
+    if (sweepPending_) sweepOrder();
+    if (orderStale_) return rebuildOrder();
+    for (SlotId id : gainedPending_)
+        if (GameObject* o = resolveObject(id)) recollectHooks(*o);
+    gainedPending_.clear();
+    for (SlotId id : addedPending_) {
+        GameObject* o = resolveObject(id);
+        if (!o || !o->inScene_ || o->template_) continue; // gone again, or not in the scene
+        if (!insertSubtree(*o)) return rebuildOrder();
+    }
+    addedPending_.clear();
+}
+
+void World::rebuildOrder() const {
+    order_.clear();
+    orderEntries_.clear();
+    HookLists& lists = writableHookLists();
+    lists.step.clear();
+    lists.frame.clear();
+    // Depth first, children in their order.
+    std::vector<GameObject*>& stack = walkScratch_;
+    for (GameObject* r : roots_) {
+        stack.assign(1, r);
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            order_.push_back(o);
+            orderEntries_.push_back(collectHooks(*o, lists));
+            stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+        }
+    }
+    orderStale_ = false;
+    sweepPending_ = false;
+    addedPending_.clear();
+    gainedPending_.clear();
+}
+
+void World::sweepOrder() const {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (!resolveObject(orderEntries_[i].id)) continue;
+        order_[kept] = order_[i];
+        orderEntries_[kept] = orderEntries_[i];
+        ++kept;
+    }
+    order_.resize(kept);
+    orderEntries_.resize(kept);
+    HookLists& lists = writableHookLists();
+    auto gone = [&](const HookEntry& e) { return resolveComponent(e.id) == nullptr; };
+    std::erase_if(lists.step, gone);
+    std::erase_if(lists.frame, gone);
+    // Each object's entries follow one another in scene order, so the counts come from one walk beside them.
+    std::size_t step = 0, frame = 0;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        OrderEntry& e = orderEntries_[i];
+        e.steps = e.frames = 0;
+        for (; step < lists.step.size() && lists.step[step].object == order_[i]; ++step) ++e.steps;
+        for (; frame < lists.frame.size() && lists.frame[frame].object == order_[i]; ++frame) ++e.frames;
+    }
+    sweepPending_ = false;
+    // Entries left over would belong to no object in the order: never expected, but then start afresh.
+    if (step != lists.step.size() || frame != lists.frame.size()) orderStale_ = true;
+}
+
+void World::recollectHooks(GameObject& o) const {
+    // Not in the order yet: it joined the scene with a subtree still to be put in (or is not in the scene).
+    auto it = std::find(order_.begin(), order_.end(), &o);
+    if (it == order_.end()) return;
+    const std::size_t at = static_cast<std::size_t>(it - order_.begin());
+    std::size_t stepAt = 0, frameAt = 0;
+    for (std::size_t i = 0; i < at; ++i) stepAt += orderEntries_[i].steps, frameAt += orderEntries_[i].frames;
+    HookLists fresh;
+    OrderEntry e = collectHooks(o, fresh);
+    HookLists& lists = writableHookLists();
+    auto replace = [](std::vector<HookEntry>& list, std::size_t from, std::size_t count,
+                      const std::vector<HookEntry>& with) {
+        auto first = list.begin() + static_cast<std::ptrdiff_t>(from);
+        first = list.erase(first, first + static_cast<std::ptrdiff_t>(count));
+        list.insert(first, with.begin(), with.end());
+    };
+    replace(lists.step, stepAt, orderEntries_[at].steps, fresh.step);
+    replace(lists.frame, frameAt, orderEntries_[at].frames, fresh.frame);
+    orderEntries_[at] = e;
+}
+
+bool World::insertSubtree(GameObject& root) const {
+    if (std::find(order_.begin(), order_.end(), &root) != order_.end()) return true; // came with an ancestor
+    // The object just before it in scene order: the last of the previous sibling's subtree, or the parent.
+    GameObject* before = nullptr;
+    auto lastOf = [](GameObject* o) {
+        while (!o->children_.empty()) o = o->children_.back();
+        return o;
+    };
+    if (GameObject* p = root.parent_) {
+        auto it = std::find(p->children_.begin(), p->children_.end(), &root);
+        if (it == p->children_.end()) return false;
+        before = it == p->children_.begin() ? p : lastOf(*std::prev(it));
+    } else {
+        auto it = std::find(roots_.begin(), roots_.end(), &root);
+        if (it == roots_.end()) return false;
+        if (it != roots_.begin()) before = lastOf(*std::prev(it));
+    }
+    std::size_t at = 0;
+    if (before) {
+        auto it = std::find(order_.begin(), order_.end(), before);
+        if (it == order_.end()) return false;
+        at = static_cast<std::size_t>(it - order_.begin()) + 1;
+    }
+    std::size_t stepAt = 0, frameAt = 0;
+    for (std::size_t i = 0; i < at; ++i) stepAt += orderEntries_[i].steps, frameAt += orderEntries_[i].frames;
+
+    HookLists added;
+    std::vector<GameObject*> objects;
+    std::vector<OrderEntry> entries;
+    std::vector<GameObject*>& stack = walkScratch_;
+    stack.assign(1, &root);
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        objects.push_back(o);
+        entries.push_back(collectHooks(*o, added));
+        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+    }
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), objects.begin(), objects.end());
+    orderEntries_.insert(orderEntries_.begin() + static_cast<std::ptrdiff_t>(at), entries.begin(), entries.end());
+    if (!added.step.empty() || !added.frame.empty()) {
+        HookLists& lists = writableHookLists();
+        lists.step.insert(lists.step.begin() + static_cast<std::ptrdiff_t>(stepAt), added.step.begin(),
+                          added.step.end());
+        lists.frame.insert(lists.frame.begin() + static_cast<std::ptrdiff_t>(frameAt), added.frame.begin(),
+                           added.frame.end());
+    }
+    return true;
 }
 
 const std::vector<Component*>& World::sceneComponentsOf(std::type_index type, bool (*isA)(const Component&)) const {
@@ -141,7 +293,7 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 
 Component& World::addComponentDetached(GameObject& o, const ClassInfo& info) {
     Component& c = adoptComponent(o, info.create(), info);
-    markStructureChanged();
+    noteComponentAdded(o);
     return c;
 }
 
@@ -254,7 +406,7 @@ GameObject* World::placeCopy(GameObject& root, Transform* parent, const Vec3* po
     }
     if (position) root.transform_.setPosition(*position);
     if (rotation) root.transform_.setRotation(*rotation);
-    markStructureChanged();
+    noteSubtreeAdded(root);
     if (root.activeInHierarchy()) activate(root);
     return resolveObject(root.id_);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace plat {
 
@@ -40,18 +41,14 @@ bool World::isCallPending(const Component& owner, std::string_view op) const {
 }
 
 void World::runDueCalls() {
-    std::vector<std::uint64_t> due;
+    // The due calls by due time, then in the order they were asked for.
+    std::vector<std::pair<double, std::uint64_t>> due;
     for (auto& c : calls_)
-        if (isDue(c.due, c.frame, c.scheduledAt, c.zeroDelay)) due.push_back(c.order);
+        if (isDue(c.due, c.frame, c.scheduledAt, c.zeroDelay)) due.emplace_back(c.due, c.order);
     if (due.empty()) return;
-    std::sort(due.begin(), due.end(), [&](std::uint64_t a, std::uint64_t b) {
-        auto find = [&](std::uint64_t o) {
-            return std::find_if(calls_.begin(), calls_.end(), [o](auto& c) { return c.order == o; });
-        };
-        auto ia = find(a), ib = find(b);
-        return ia->due != ib->due ? ia->due < ib->due : a < b;
-    });
-    for (std::uint64_t order : due) {
+    std::sort(due.begin(), due.end());
+    for (const auto& entry : due) {
+        const std::uint64_t order = entry.second;
         auto it = std::find_if(calls_.begin(), calls_.end(), [order](auto& c) { return c.order == order; });
         if (it == calls_.end()) continue; // cancelled by an earlier call this frame
         Component* owner = it->owner.get();
