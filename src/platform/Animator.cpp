@@ -279,8 +279,7 @@ template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a
 
 void Animator::findTargets(const AnimationClip& clip, std::uint64_t structure) {
     // Names are given at load; the hierarchy changes only with the scene's structure.
-    if (rt_.targetsClip == rt_.clip && rt_.targetsStructure == structure &&
-        rt_.targets.size() == clip.bindings.size())
+    if (rt_.targetsClip == rt_.clip && rt_.targetsStructure == structure && rt_.targets.size() == clip.bindings.size())
         return;
     rt_.targets.clear();
     for (const AnimationBinding& b : clip.bindings) {

@@ -60,10 +60,10 @@ private:
     std::vector<plat::Ref<plat::Transform>> spriteChildren;
     std::vector<plat::Ref<plat::GameObject>> men;
     float maxDistanceSqr = 0.f;
-    std::vector<LitSource> lights_;     // this frame's live port lights and their positions
-    std::optional<float> rootRoll_;     // this frame's roll of the liner, once a shadow needed it
+    std::vector<LitSource> lights_; // this frame's live port lights and their positions
+    std::optional<float> rootRoll_; // this frame's roll of the liner, once a shadow needed it
     void tilt(plat::Transform& child, plat::Vec3 euler);
-    plat::Vec3 tiltEuler_{0.f};         // the last lean worked out and its rotation
+    plat::Vec3 tiltEuler_{0.f}; // the last lean worked out and its rotation
     plat::Quat tiltRotation_{1.f, 0.f, 0.f, 0.f};
     bool tiltValid_ = false;
 };
