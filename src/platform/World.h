@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -310,6 +311,11 @@ private:
     void recollectHooks(GameObject& o) const;
     /// Adds an object's hook entries to `lists` and returns its order entry.
     static OrderEntry collectHooks(GameObject& o, HookLists& lists);
+    /// Appends a subtree in scene order: its objects, their order entries and their hook entries.
+    void appendSubtree(GameObject& root, std::vector<GameObject*>& objects, std::vector<OrderEntry>& entries,
+                       HookLists& lists) const;
+    /// Where the hook entries of the object at `at` in scene order start in the step and frame lists.
+    std::pair<std::size_t, std::size_t> hookOffsets(std::size_t at) const;
     /// The hook lists, copied first when a running loop still holds them.
     HookLists& writableHookLists() const;
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <unordered_map>
+#include <utility>
 
 namespace plat {
 
@@ -108,6 +109,26 @@ World::OrderEntry World::collectHooks(GameObject& o, HookLists& lists) {
     return e;
 }
 
+void World::appendSubtree(GameObject& root, std::vector<GameObject*>& objects, std::vector<OrderEntry>& entries,
+                          HookLists& lists) const {
+    // Depth first, children in their order.
+    std::vector<GameObject*>& stack = walkScratch_;
+    stack.assign(1, &root);
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        objects.push_back(o);
+        entries.push_back(collectHooks(*o, lists));
+        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+    }
+}
+
+std::pair<std::size_t, std::size_t> World::hookOffsets(std::size_t at) const {
+    std::size_t step = 0, frame = 0;
+    for (std::size_t i = 0; i < at; ++i) step += orderEntries_[i].steps, frame += orderEntries_[i].frames;
+    return {step, frame};
+}
+
 void World::noteSubtreeAdded(GameObject& root) {
     ++structureVersion_;
     if (orderStale_) return;
@@ -144,18 +165,7 @@ void World::rebuildOrder() const {
     HookLists& lists = writableHookLists();
     lists.step.clear();
     lists.frame.clear();
-    // Depth first, children in their order.
-    std::vector<GameObject*>& stack = walkScratch_;
-    for (GameObject* r : roots_) {
-        stack.assign(1, r);
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            order_.push_back(o);
-            orderEntries_.push_back(collectHooks(*o, lists));
-            stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
-        }
-    }
+    for (GameObject* r : roots_) appendSubtree(*r, order_, orderEntries_, lists);
     orderStale_ = false;
     sweepPending_ = false;
     addedPending_.clear();
@@ -194,8 +204,7 @@ void World::recollectHooks(GameObject& o) const {
     auto it = std::find(order_.begin(), order_.end(), &o);
     if (it == order_.end()) return;
     const std::size_t at = static_cast<std::size_t>(it - order_.begin());
-    std::size_t stepAt = 0, frameAt = 0;
-    for (std::size_t i = 0; i < at; ++i) stepAt += orderEntries_[i].steps, frameAt += orderEntries_[i].frames;
+    const auto [stepAt, frameAt] = hookOffsets(at);
     HookLists fresh;
     OrderEntry e = collectHooks(o, fresh);
     HookLists& lists = writableHookLists();
@@ -233,21 +242,11 @@ bool World::insertSubtree(GameObject& root) const {
         if (it == order_.end()) return false;
         at = static_cast<std::size_t>(it - order_.begin()) + 1;
     }
-    std::size_t stepAt = 0, frameAt = 0;
-    for (std::size_t i = 0; i < at; ++i) stepAt += orderEntries_[i].steps, frameAt += orderEntries_[i].frames;
-
+    const auto [stepAt, frameAt] = hookOffsets(at);
     HookLists added;
     std::vector<GameObject*> objects;
     std::vector<OrderEntry> entries;
-    std::vector<GameObject*>& stack = walkScratch_;
-    stack.assign(1, &root);
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        objects.push_back(o);
-        entries.push_back(collectHooks(*o, added));
-        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
-    }
+    appendSubtree(root, objects, entries, added);
     order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(at), objects.begin(), objects.end());
     orderEntries_.insert(orderEntries_.begin() + static_cast<std::ptrdiff_t>(at), entries.begin(), entries.end());
     if (!added.step.empty() || !added.frame.empty()) {

@@ -153,6 +153,12 @@ bool restedThroughStep(const btCollisionObject* o) {
 // Manifolds, records and scene objects lie all over the heap, and the pass reads a little of each: asking for
 // them some places ahead, in stages along the chain of pointers, keeps it from waiting on memory at every pair.
 
+/// Asks for the whole of a pair state.
+void prefetchState(const PairState& state) {
+    const char* st = reinterpret_cast<const char*>(&state);
+    for (std::size_t at = 0; at < sizeof(PairState); at += 64) __builtin_prefetch(st + at);
+}
+
 /// The collider record one side of a manifold names when the side has only one collider; else nullptr.
 const ColliderRec* soleCollider(const ObjectTag* t) {
     if (!t) return nullptr;
@@ -182,10 +188,8 @@ void prefetchManifolds(btCollisionDispatcher& d, const PairTable& pairs, int i, 
     if (i + kRecords < n) {
         const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kRecords);
         const int fed = m->m_companionIdB == lastPass ? m->m_companionIdA : 0;
-        if (fed > 0 && static_cast<std::size_t>(fed) <= pairs.slots.size()) {
-            const char* st = reinterpret_cast<const char*>(&pairs.slots[static_cast<std::size_t>(fed - 1)]);
-            for (std::size_t at = 0; at < sizeof(PairState); at += 64) __builtin_prefetch(st + at);
-        }
+        if (fed > 0 && static_cast<std::size_t>(fed) <= pairs.slots.size())
+            prefetchState(pairs.slots[static_cast<std::size_t>(fed - 1)]);
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
             if (const ColliderRec* rec = soleCollider(tagOf(o))) __builtin_prefetch(&rec->objectNow);
     }
@@ -202,10 +206,7 @@ void prefetchManifolds(btCollisionDispatcher& d, const PairTable& pairs, int i, 
 void prefetchPairs(const PairTable& pairs, std::size_t i, std::uint64_t structure) {
     constexpr std::size_t kState = 16, kObjects = 8, kComponents = 4;
     const std::size_t n = pairs.order.size();
-    if (i + kState < n) {
-        const char* st = reinterpret_cast<const char*>(&pairs.slots[pairs.order[i + kState]]);
-        for (std::size_t at = 0; at < sizeof(PairState); at += 64) __builtin_prefetch(st + at);
-    }
+    if (i + kState < n) prefetchState(pairs.slots[pairs.order[i + kState]]);
     if (i + kObjects < n) {
         const PairState& st = pairs.slots[pairs.order[i + kObjects]];
         for (const PairSide* s : {&st.a, &st.b})

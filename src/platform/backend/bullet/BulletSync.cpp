@@ -16,7 +16,7 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 
 /// The collider object's pose in the body's unscaled frame, from the local values between them (exact, so
 /// that an unchanged hierarchy reads the same every step whatever the body's world pose).
-void relativePose(GameObject& from, GameObject& bodyObject, Vec3& pos, Quat& rot) {
+void relativePose(GameObject& from, GameObject& bodyObject, Vec3 bodyScale, Vec3& pos, Quat& rot) {
     pos = Vec3(0.f);
     rot = identityQuat();
     if (&from == &bodyObject) return;
@@ -25,7 +25,7 @@ void relativePose(GameObject& from, GameObject& bodyObject, Vec3& pos, Quat& rot
         m = o->transform().localMatrix() * m;
         rot = o->transform().localRotation() * rot;
     }
-    pos = Vec3(m[3]) * bodyObject.transform().lossyScale();
+    pos = Vec3(m[3]) * bodyScale;
 }
 
 ShapeKey keyFor(const Collider& c, const BodyRec* owner, const Vec3* knownScale) {
@@ -148,7 +148,7 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
         if (game) rec.posedAt = game->transformWrites(), rec.posedOwnerScale = ownerScale;
         Vec3 p;
         Quat q;
-        relativePose(c->gameObject(), bodyObject, p, q);
+        relativePose(c->gameObject(), bodyObject, ownerScale, p, q);
         if (!rebuilt && p == rec.relPos && q == rec.relRot) return false;
         rec.relPos = p;
         rec.relRot = q;
