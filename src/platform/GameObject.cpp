@@ -47,14 +47,31 @@ void Transform::noteWrite() {
     World& w = *object_->world_;
     w.noteTransformWrite();
     writeStamp_ = w.transformWrites();
+    localCached_ = false;
     markMoved();
 }
 
 void Transform::markMoved() {
     if (belowStale_) return;
     cached_ = false;
+    inverseCached_ = false;
     belowStale_ = true;
     for (GameObject* c : object_->children_) c->transform_.markMoved();
+}
+
+void Transform::markRescaled() {
+    if (belowRescaled_) return;
+    scaleCached_ = false;
+    belowRescaled_ = true;
+    for (GameObject* c : object_->children_) c->transform_.markRescaled();
+}
+
+const Mat4& Transform::inverseWorld() const {
+    if (!inverseCached_) {
+        inverse_ = glm::inverse(world_);
+        inverseCached_ = true;
+    }
+    return inverse_;
 }
 
 void Transform::refresh() const {
@@ -67,6 +84,7 @@ void Transform::refresh() const {
     }
     world_ = m;
     cached_ = true;
+    inverseCached_ = false;
     belowStale_ = false;
 }
 
@@ -91,16 +109,20 @@ void Transform::setEulerAngles(Vec3 e) {
 }
 
 void Transform::setLocalScale(Vec3 s) {
-    if (acceptWrite(finite(s), "scale") && !sameBits(s, scale_)) scale_ = s, noteWrite();
+    if (acceptWrite(finite(s), "scale") && !sameBits(s, scale_)) scale_ = s, noteWrite(), markRescaled();
 }
 
-Mat4 Transform::localMatrix() const {
-    Mat4 m = glm::mat4_cast(rot_);
-    m[0] *= scale_.x;
-    m[1] *= scale_.y;
-    m[2] *= scale_.z;
-    m[3] = Vec4(pos_, 1.f);
-    return m;
+const Mat4& Transform::localMatrix() const {
+    if (!localCached_) {
+        Mat4 m = glm::mat4_cast(rot_);
+        m[0] *= scale_.x;
+        m[1] *= scale_.y;
+        m[2] *= scale_.z;
+        m[3] = Vec4(pos_, 1.f);
+        local_ = m;
+        localCached_ = true;
+    }
+    return local_;
 }
 
 Mat4 Transform::localToWorld() const { return fresh().world_; }
@@ -116,7 +138,7 @@ void Transform::setPosition(Vec3 p) {
         if (!sameBits(p, pos_)) pos_ = p, noteWrite();
         return;
     }
-    assignPosition(Vec3(glm::inverse(object_->parent_->transform_.fresh().world_) * Vec4(p, 1.f)));
+    assignPosition(Vec3(object_->parent_->transform_.fresh().inverseWorld() * Vec4(p, 1.f)));
 }
 
 Quat Transform::rotation() const {
@@ -132,8 +154,16 @@ void Transform::setRotation(Quat q) {
 }
 
 Vec3 Transform::lossyScale() const {
+    // Kept between reads and formed as the plain walk always was: own scale first, then each ancestor's.
+    if (scaleCached_) return lossy_;
     Vec3 s = scale_;
-    for (GameObject* p = object_->parent_; p; p = p->parent_) s *= p->transform_.scale_;
+    for (GameObject* p = object_->parent_; p; p = p->parent_) {
+        s *= p->transform_.scale_;
+        p->transform_.belowRescaled_ = false;
+    }
+    lossy_ = s;
+    scaleCached_ = true;
+    belowRescaled_ = false;
     return s;
 }
 
@@ -208,6 +238,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     else if (wasInScene) w.detachRoot(self);
     self.parent_ = np;
     noteWrite();
+    markRescaled();
     if (np) {
         np->children_.push_back(&self);
         setSceneFlags(self, np->inScene_, np->template_);
@@ -220,6 +251,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         Vec3 ps = np ? np->transform_.lossyScale() : Vec3(1.f);
         scale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
         noteWrite();
+        markRescaled();
     }
     refreshActiveInHierarchy(self);
     w.markStructureChanged();

@@ -63,8 +63,8 @@ public:
     Vec3 transformVector(Vec3 v) const;
     Vec3 inverseTransformVector(Vec3 v) const;
     Mat4 localToWorld() const;
-    Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
-    Mat4 localMatrix() const;
+    Mat4 worldToLocal() const { return fresh().inverseWorld(); }
+    const Mat4& localMatrix() const;
 
     Transform* parent() const;
     /// Re-parents; with keepWorld the world pose stays, otherwise the local values do. nullptr detaches.
@@ -105,6 +105,11 @@ private:
         if (!cached_) refresh();
         return *this;
     }
+    /// The inverse of the (fresh) world matrix, kept until the matrix changes.
+    const Mat4& inverseWorld() const;
+    /// Marks the kept lossy scales of this object and its descendants stale (scale writes and re-parenting:
+    /// a moving liner leaves its deck's scales alone).
+    void markRescaled();
 
     GameObject* object_ = nullptr;
     Vec3 pos_{0.f};
@@ -112,9 +117,16 @@ private:
     Vec3 scale_{1.f};
     bool refusedWrite_ = false;
     mutable bool cached_ = false;
-    mutable bool belowStale_ = true; // it and all its descendants hold no world matrix
+    mutable bool belowStale_ = true;     // it and all its descendants hold no world matrix
+    mutable bool inverseCached_ = false; // implies cached_
+    mutable bool localCached_ = false;
+    mutable bool scaleCached_ = false;
+    mutable bool belowRescaled_ = true; // it and all its descendants hold no lossy scale
     std::uint64_t writeStamp_ = 0;
-    mutable Mat4 world_{1.f}; // valid while cached_
+    mutable Mat4 world_{1.f};   // valid while cached_
+    mutable Mat4 inverse_{1.f}; // valid while inverseCached_
+    mutable Mat4 local_{1.f};   // valid while localCached_
+    mutable Vec3 lossy_{1.f};   // valid while scaleCached_
 };
 
 // Starts a cache line, so that the flags and the transform the frame loop reads share one.

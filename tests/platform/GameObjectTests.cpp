@@ -94,10 +94,23 @@ TEST(Transform, KeptWorldMatricesFollowEveryChangeAboveThem) {
     mid.transform().setLocalScale({2, 2, 2});
     leaf.transform().setLocalPosition({0.5f, 0, -1});
     other.transform().setLocalPosition({-4, 0, 0});
-    auto walked = [](const Transform& t) {
-        plat::Mat4 m = t.localMatrix();
-        for (const Transform* p = t.parent(); p; p = p->parent()) m = p->localMatrix() * m;
+    other.transform().setLocalScale({1.5f, 1, 0.5f});
+    // Local matrices are kept too: the walk forms them from the values.
+    auto local = [](const Transform& t) {
+        plat::Mat4 m = glm::mat4_cast(t.localRotation());
+        m[0] *= t.localScale().x, m[1] *= t.localScale().y, m[2] *= t.localScale().z;
+        m[3] = plat::Vec4(t.localPosition(), 1.f);
         return m;
+    };
+    auto walked = [&](const Transform& t) {
+        plat::Mat4 m = local(t);
+        for (const Transform* p = t.parent(); p; p = p->parent()) m = local(*p) * m;
+        return m;
+    };
+    auto scaled = [](const Transform& t) {
+        plat::Vec3 s = t.localScale();
+        for (const Transform* p = t.parent(); p; p = p->parent()) s *= p->localScale();
+        return s;
     };
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"root moved",
@@ -119,20 +132,38 @@ TEST(Transform, KeptWorldMatricesFollowEveryChangeAboveThem) {
          }},
         {"middle re-parented, local kept", [&] { mid.transform().setParent(&root.transform(), false); }},
         {"middle detached", [&] { mid.transform().detach(); }},
+        {"leaf scaled",
+         [&] {
+             leaf.transform().setLocalScale({0.5f, 1, 4});
+         }},
+        {"leaf placed in world space",
+         [&] {
+             leaf.transform().setPosition({3, -2, 7});
+         }},
     };
     for (const auto& [label, change] : changes) {
         SCOPED_TRACE(label);
-        (void)leaf.transform().position(); // keep the matrices of the chain
+        (void)leaf.transform().position(); // keep the matrices, inverses and scales of the chain
+        (void)leaf.transform().worldToLocal();
+        (void)leaf.transform().lossyScale();
         (void)mid.transform().localToWorld();
+        (void)mid.transform().worldToLocal();
         change();
         EXPECT_EQ(leaf.transform().localToWorld(), walked(leaf.transform()));
+        EXPECT_EQ(leaf.transform().localMatrix(), local(leaf.transform()));
+        EXPECT_EQ(leaf.transform().worldToLocal(), glm::inverse(walked(leaf.transform())));
+        EXPECT_EQ(mid.transform().worldToLocal(), glm::inverse(walked(mid.transform())));
+        EXPECT_EQ(leaf.transform().lossyScale(), scaled(leaf.transform()));
+        EXPECT_EQ(mid.transform().lossyScale(), scaled(mid.transform()));
         EXPECT_EQ(mid.transform().localToWorld(), walked(mid.transform()));
-        EXPECT_EQ(leaf.transform().position(), plat::Vec3(walked(mid.transform()) * plat::Vec4(0.5f, 0, -1, 1)));
+        EXPECT_EQ(leaf.transform().position(),
+                  plat::Vec3(walked(mid.transform()) * plat::Vec4(leaf.transform().localPosition(), 1)));
     }
     // A copy placed under a parent after its matrices were read.
     plat::GameObject* copy = world.instantiate(mid, &root.transform(), false);
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->transform().child(0).localToWorld(), walked(copy->transform().child(0)));
+    EXPECT_EQ(copy->transform().child(0).lossyScale(), scaled(copy->transform().child(0)));
 }
 
 } // namespace
