@@ -55,6 +55,7 @@ void Transform::markMoved() {
     if (belowStale_) return;
     cached_ = false;
     inverseCached_ = false;
+    rotationCached_ = false;
     belowStale_ = true;
     for (GameObject* c : object_->children_) c->transform_.markMoved();
 }
@@ -142,8 +143,16 @@ void Transform::setPosition(Vec3 p) {
 }
 
 Quat Transform::rotation() const {
+    // Kept between reads like the world matrix, and formed as the plain walk always was.
+    if (rotationCached_) return worldRotation_;
     Quat q = rot_;
-    for (GameObject* p = object_->parent_; p; p = p->parent_) q = p->transform_.rot_ * q;
+    for (GameObject* p = object_->parent_; p; p = p->parent_) {
+        q = p->transform_.rot_ * q;
+        p->transform_.belowStale_ = false;
+    }
+    worldRotation_ = q;
+    rotationCached_ = true;
+    belowStale_ = false;
     return q;
 }
 

@@ -98,8 +98,8 @@ private:
     /// below is known stale already (`belowStale_`).
     void markMoved();
     /// Computes the world matrix down the whole chain as the uncached one always was (right to left, from
-    /// the object up to the root), so the cached matrix is the very matrix a fresh walk gives. (Rotation and
-    /// scale are cheap walks of their own and are not cached.)
+    /// the object up to the root), so the cached matrix is the very matrix a fresh walk gives. (The world
+    /// rotation and the lossy scale are kept the same way, each from its own walk.)
     void refresh() const;
     const Transform& fresh() const {
         if (!cached_) refresh();
@@ -119,6 +119,7 @@ private:
     mutable bool cached_ = false;
     mutable bool belowStale_ = true;     // it and all its descendants hold no world matrix
     mutable bool inverseCached_ = false; // implies cached_
+    mutable bool rotationCached_ = false;
     mutable bool localCached_ = false;
     mutable bool scaleCached_ = false;
     mutable bool belowRescaled_ = true; // it and all its descendants hold no lossy scale
@@ -127,6 +128,7 @@ private:
     mutable Mat4 inverse_{1.f}; // valid while inverseCached_
     mutable Mat4 local_{1.f};   // valid while localCached_
     mutable Vec3 lossy_{1.f};   // valid while scaleCached_
+    mutable Quat worldRotation_ = identityQuat(); // valid while rotationCached_
 };
 
 // Starts a cache line, so that the flags and the transform the frame loop reads share one.

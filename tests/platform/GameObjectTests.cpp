@@ -107,6 +107,11 @@ TEST(Transform, KeptWorldMatricesFollowEveryChangeAboveThem) {
         for (const Transform* p = t.parent(); p; p = p->parent()) m = local(*p) * m;
         return m;
     };
+    auto turned = [](const Transform& t) {
+        plat::Quat q = t.localRotation();
+        for (const Transform* p = t.parent(); p; p = p->parent()) q = p->localRotation() * q;
+        return q;
+    };
     auto scaled = [](const Transform& t) {
         plat::Vec3 s = t.localScale();
         for (const Transform* p = t.parent(); p; p = p->parent()) s *= p->localScale();
@@ -136,6 +141,7 @@ TEST(Transform, KeptWorldMatricesFollowEveryChangeAboveThem) {
          [&] {
              leaf.transform().setLocalScale({0.5f, 1, 4});
          }},
+        {"leaf turned in world space", [&] { leaf.transform().setRotation(plat::angleAxis(30, {1, 0, 0})); }},
         {"leaf placed in world space",
          [&] {
              leaf.transform().setPosition({3, -2, 7});
@@ -146,6 +152,8 @@ TEST(Transform, KeptWorldMatricesFollowEveryChangeAboveThem) {
         (void)leaf.transform().position(); // keep the matrices, inverses and scales of the chain
         (void)leaf.transform().worldToLocal();
         (void)leaf.transform().lossyScale();
+        (void)leaf.transform().rotation();
+        (void)mid.transform().rotation();
         (void)mid.transform().localToWorld();
         (void)mid.transform().worldToLocal();
         change();
@@ -155,6 +163,8 @@ TEST(Transform, KeptWorldMatricesFollowEveryChangeAboveThem) {
         EXPECT_EQ(mid.transform().worldToLocal(), glm::inverse(walked(mid.transform())));
         EXPECT_EQ(leaf.transform().lossyScale(), scaled(leaf.transform()));
         EXPECT_EQ(mid.transform().lossyScale(), scaled(mid.transform()));
+        EXPECT_EQ(leaf.transform().rotation(), turned(leaf.transform()));
+        EXPECT_EQ(mid.transform().rotation(), turned(mid.transform()));
         EXPECT_EQ(mid.transform().localToWorld(), walked(mid.transform()));
         EXPECT_EQ(leaf.transform().position(),
                   plat::Vec3(walked(mid.transform()) * plat::Vec4(leaf.transform().localPosition(), 1)));
