@@ -33,8 +33,7 @@ void refreshActiveInHierarchy(GameObject& o) {
 
 // ---- Transform ------------------------------------------------------------------------------------------
 
-bool Transform::acceptWrite(bool ok, const char* what) {
-    if (ok) return true;
+bool Transform::refuseWrite(const char* what) {
     if (!refusedWrite_) {
         refusedWrite_ = true;
         object_->world().log().error("Transform of '" + object_->name() + "': a non-finite " + what +

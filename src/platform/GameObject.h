@@ -88,7 +88,9 @@ private:
     friend class GameObject;
     friend class World;
     /// Whether a value about to be written is finite; logs the first refusal on this object.
-    bool acceptWrite(bool finite, const char* what);
+    bool acceptWrite(bool finite, const char* what) { return finite || refuseWrite(what); }
+    /// Logs the first refused write on this object; always false.
+    bool refuseWrite(const char* what);
     void assignPosition(Vec3 p);
     void assignRotation(Quat q);
     /// After a write of the local values or of the parent: stamps this transform with the world's count and

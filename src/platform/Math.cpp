@@ -34,6 +34,11 @@ Vec3 perpendicularTo(Vec3 v, Vec3 first, Vec3 second) {
 // ---- Euler angles -------------------------------------------------------------------------------------
 
 Quat angleAxis(float degrees, Vec3 axis) {
+    // A unit axis (the usual constant ones) needs no division: its length is exactly 1.
+    if (glm::dot(axis, axis) == 1.f) {
+        if (!std::isfinite(degrees)) return identityQuat();
+        return glm::angleAxis(glm::radians(degrees), axis);
+    }
     float len = glm::length(axis);
     if (!(len > 0.f) || !std::isfinite(len) || !std::isfinite(degrees)) return identityQuat();
     return glm::angleAxis(glm::radians(degrees), axis / len);
