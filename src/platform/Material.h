@@ -44,6 +44,8 @@ public:
     bool empty() const { return colors_.empty() && floats_.empty() && textures_.empty(); }
     /// Removes every override.
     void clear();
+    /// The same overrides in the same order (textures by identity).
+    bool operator==(const MaterialPropertyBlock&) const = default;
 
 private:
     std::vector<std::pair<std::string, Color>> colors_;

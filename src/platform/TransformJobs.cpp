@@ -22,6 +22,7 @@ void TransformJobList::clear() {
     poses_.clear();
     before_.clear();
     live_.clear();
+    gathered_.clear();
 }
 
 void TransformJobList::dropDestroyed() {
@@ -35,9 +36,11 @@ void TransformJobList::gather() {
     poses_.resize(n);
     before_.resize(n);
     live_.assign(n, 0);
+    gathered_.assign(n, nullptr);
     for (std::size_t i = 0; i < n; ++i) {
         Transform* t = refs_[i].get();
         if (!t) continue;
+        gathered_[i] = t;
         poses_[i] = {t->position(), t->rotation()};
         before_[i] = poses_[i];
         live_[i] = 1;
@@ -45,10 +48,10 @@ void TransformJobList::gather() {
 }
 
 void TransformJobList::scatter() {
+    // The job touched nothing but the poses, so every transform gathered is still there.
     for (std::size_t i = 0; i < refs_.size(); ++i) {
         if (!live_[i]) continue;
-        Transform* t = refs_[i].get();
-        if (!t) continue;
+        Transform* t = gathered_[i];
         // Unchanged values are left alone, so a pose under a moving parent does not drift by round trips.
         if (poses_[i].position != before_[i].position) t->setPosition(poses_[i].position);
         if (poses_[i].rotation != before_[i].rotation) t->setRotation(poses_[i].rotation);

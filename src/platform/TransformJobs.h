@@ -61,6 +61,7 @@ private:
     std::vector<Ref<Transform>> refs_;
     std::vector<Pose> poses_, before_;
     std::vector<std::uint8_t> live_;
+    std::vector<Transform*> gathered_; // from the gather to the scatter of one run
 };
 
 } // namespace plat

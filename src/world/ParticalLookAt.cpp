@@ -192,7 +192,8 @@ void ParticalLookAt::uploadCloudColors() {
         auto* renderer = cloud->getComponent<Renderable>();
         if (!renderer) continue; // a cloud without a renderer has nothing to tint
         materialPropertyBlock.setColor("_Color", colors[i]);
-        renderer->setPropertyBlock(materialPropertyBlock);
+        // Most clouds are far off and keep full alpha: their block already holds this one.
+        if (!(renderer->propertyBlock() == materialPropertyBlock)) renderer->setPropertyBlock(materialPropertyBlock);
     }
 }
 
