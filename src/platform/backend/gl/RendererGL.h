@@ -159,6 +159,8 @@ private:
     /// Brings `src` into the frame's `rect` (fractions), upscaled, with the effects applied.
     /// With `smooth`, edges are smoothed on the way (the low anti-aliasing level).
     void composite(const GlTarget& src, Vec4 rect, int frameW, int frameH, const PostEffects& fx, bool smooth);
+    /// Copies the finished frame onto the window and shows it.
+    void present(int width, int height);
 
     /// The mesh program of a variant, built at its first use (nullptr when it does not compile).
     GlProgram* meshProgram(unsigned variant);
@@ -179,7 +181,7 @@ private:
     int frameWidth_ = 1280, frameHeight_ = 720;
     std::unique_ptr<GlResources> res_;
     std::unique_ptr<GlFont> font_;
-    GlProgram sky_, quad_, depth_, postBright_, postDown_, postComposite_[8];
+    GlProgram sky_, quad_, depth_, postBright_, postDown_, postComposite_[8], copy_;
     GlTarget bloom_[3];
     std::unordered_map<unsigned, std::unique_ptr<GlProgram>> meshPrograms_;
     unsigned currentVariant_ = ~0u;
