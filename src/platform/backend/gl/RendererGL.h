@@ -96,6 +96,13 @@ private:
         std::uint32_t drawable;
         Color color;
     };
+    // One skinned mesh range to draw, with its instance at its place in the pass's instances.
+    struct SkinnedDraw {
+        const Renderable* r;
+        const Material* material;
+        const GlMesh* gl;
+        std::uint32_t first, count;
+    };
     // The lights of one camera as the mesh programs take them.
     struct LightSet {
         int dirCount = 0, pointCount = 0;
@@ -193,6 +200,7 @@ private:
     std::vector<float> instances_;
     std::vector<std::pair<const GlMesh*, std::uint32_t>> casters_;
     std::vector<std::pair<float, std::uint32_t>> skinnedOrder_;
+    std::vector<SkinnedDraw> skinnedDraws_;
     std::vector<Vec3> skinPos_, skinNrm_;
     std::vector<TransparentItem> transparent_;
     std::vector<QuadVertex> verts_;
