@@ -322,6 +322,13 @@ struct BulletState {
     /// holds during a pass that found both unchanged.
     std::uint64_t syncedWrites = 0, syncedStructure = 0;
     bool posesStand = false;
+    /// The world's transform writes after the last write-back, and whether every write between the full pass
+    /// before it and its end was its own (`backOnly`). While no other write follows, the next pass finds the
+    /// bodies where Bullet holds them, and nothing between a compound child and its body (nor any scale) moved:
+    /// `bodiesStand` holds during that pass. Colliders of their own are still looked at one by one.
+    std::uint64_t backWrites = 0;
+    bool backOnly = false;
+    bool bodiesStand = false;
     PairTable pairs;                     // touching after the last step
     std::uint64_t contactStep = 0;
     /// Goes up whenever a collision object, shape, owner or layer changes; sleeping pairs are taken over

@@ -67,7 +67,9 @@ bool BulletState::sync(bool full) {
     bool changed = false;
     // No transform written and no object moved in the hierarchy since the last full pass: every pose and
     // scale read then still holds, so only values, owners and new records are looked at.
-    posesStand = full && game && game->transformWrites() == syncedWrites && game->structureVersion() == syncedStructure;
+    const bool sameStructure = full && game && game->structureVersion() == syncedStructure;
+    posesStand = sameStructure && game->transformWrites() == syncedWrites;
+    bodiesStand = posesStand || (sameStructure && backOnly && game->transformWrites() == backWrites);
     if (layerVersion != physics.layerMatrixVersion()) refreshLayers();
     for (auto it = bodies.begin(); it != bodies.end();) {
         BodyRec& rec = *(it++)->second;
@@ -88,11 +90,12 @@ bool BulletState::sync(bool full) {
         }
         if (b->shapeDirty) rebuildCompound(*b), changed = true;
     }
-    if (full && !posesStand)
+    if (full && !bodiesStand)
         for (auto& [s, b] : bodies) teleportBody(*b);
     syncJoints();
     if (full && game) syncedWrites = game->transformWrites(), syncedStructure = game->structureVersion();
-    posesStand = false;
+    if (full) backOnly = false;
+    posesStand = bodiesStand = false;
     return changed;
 }
 
@@ -125,7 +128,7 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
         rec.foundAtBodies = bodiesVersion;
     }
     BodyRec* owner = rec.foundOwner;
-    ShapeKey key = keyFor(*c, owner, posesStand && rec.built ? &rec.key.scale : nullptr);
+    ShapeKey key = keyFor(*c, owner, bodiesStand && rec.built ? &rec.key.scale : nullptr);
     bool rebuilt = false;
     if (!rec.built || owner != rec.owner || !(key == rec.key)) {
         buildCollider(rec, *c, owner, key);
@@ -138,6 +141,8 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
     if (rebuilt) rec.posedAt = 0;
     if (rec.inCompound) {
         if (!rebuilt && posesStand) return false;
+        // Only the write-back moved anything: what the check below would find, unless it would read afresh.
+        if (!rebuilt && bodiesStand && rec.posedAt && rec.posedOwnerScale == rec.posedOwnerScale) return false;
         GameObject& bodyObject = rec.owner->ref->gameObject();
         // Nothing between it and its body written since the last read, and the body's scale as it was: the
         // pose read now would be the pose read then.
@@ -285,6 +290,8 @@ void BulletState::integrate(float dt) {
 // ---- poses out ------------------------------------------------------------------------------------------
 
 void BulletState::writeBack() {
+    // Nothing written since the pass before the step: every write from here to the end is this one's own.
+    const bool clean = game && game->transformWrites() == syncedWrites && game->structureVersion() == syncedStructure;
     std::vector<std::pair<int, BodyRec*>>& moved = movedBodies;
     moved.clear();
     bool nested = false;
@@ -327,6 +334,8 @@ void BulletState::writeBack() {
         btRigidBody& b = *rec->body;
         rec->ref->storeState(fromBt(b.getLinearVelocity()), fromBt(b.getAngularVelocity()), !b.isActive());
     }
+    backOnly = clean && game->structureVersion() == syncedStructure;
+    if (game) backWrites = game->transformWrites();
 }
 
 // ---- bounds and waking ----------------------------------------------------------------------------------
