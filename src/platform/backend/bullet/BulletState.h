@@ -69,37 +69,38 @@ struct ShapeKey {
 };
 
 struct ColliderRec {
+    // What every pass reads comes first, so that a steady collider costs few cache lines.
     Ref<Collider> ref;
-    Ref<GameObject> object;
-    std::uint64_t serial = 0, slot = 0;
     BodyRec* owner = nullptr;   ///< the body whose shape or triggers hold it
-    bool built = false;
-    ShapeKey key;
-    int layer = 0;
-    bool concave = false;
-    std::unique_ptr<btTriangleMesh> mesh;
-    std::unique_ptr<btCollisionShape> shape;     ///< nullptr when the values could not make a shape
-    btTransform offset = btTransform::getIdentity(); ///< the shape's frame in its object's unscaled frame
-    // A solid collider of a body is a child of the body's compound at `local`; any other has its own object.
-    bool inCompound = false;
-    int childIndex = -1;
-    btTransform local = btTransform::getIdentity();
-    Vec3 relPos{0.f};
-    Quat relRot = identityQuat();
-    std::unique_ptr<btCollisionObject> own;
-    ObjectTag tag;
-    Vec3 lastPos{0.f};
-    Quat lastRot = identityQuat();
     /// The body it belongs to, as last looked up, and what that look-up depended on.
     BodyRec* foundOwner = nullptr;
     std::uint64_t foundAtStructure = 0, foundAtBodies = 0;
-    /// `object` resolved at structure version `objectAt`.
-    GameObject* objectNow = nullptr;
-    std::uint64_t objectAt = 0;
     /// The world's transform-write count when its pose was last read (0: read it next step), and the
     /// owner's world scale then (a compound child's offset is scaled by it).
     std::uint64_t posedAt = 0;
     Vec3 posedOwnerScale{1.f};
+    int layer = 0;
+    bool built = false;
+    // A solid collider of a body is a child of the body's compound at `local`; any other has its own object.
+    bool inCompound = false;
+    bool concave = false;
+    int childIndex = -1;
+    std::unique_ptr<btCollisionShape> shape;     ///< nullptr when the values could not make a shape
+    std::unique_ptr<btCollisionObject> own;
+    ShapeKey key;
+    Ref<GameObject> object;
+    std::uint64_t serial = 0, slot = 0;
+    std::unique_ptr<btTriangleMesh> mesh;
+    btTransform offset = btTransform::getIdentity(); ///< the shape's frame in its object's unscaled frame
+    btTransform local = btTransform::getIdentity();
+    Vec3 relPos{0.f};
+    Quat relRot = identityQuat();
+    ObjectTag tag;
+    Vec3 lastPos{0.f};
+    Quat lastRot = identityQuat();
+    /// `object` resolved at structure version `objectAt`.
+    GameObject* objectNow = nullptr;
+    std::uint64_t objectAt = 0;
 };
 
 struct BodyRec {
@@ -237,6 +238,9 @@ public:
     const_iterator begin() const { return {items_.data(), items_.data() + items_.size()}; }
     const_iterator end() const { return {items_.data() + items_.size(), items_.data() + items_.size()}; }
     std::size_t size() const { return live_; }
+    /// Places by index, gaps included (nullptr), for loops that ask for records some places ahead.
+    std::size_t places() const { return items_.size(); }
+    Rec* place(std::size_t i) const { return i < items_.size() ? items_[i].second.get() : nullptr; }
 
     iterator find(std::uint64_t serial) {
         Entry* e = locate(serial);

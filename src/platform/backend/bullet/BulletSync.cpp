@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace plat::bullet {
 
@@ -51,6 +52,39 @@ bool movedSince(const GameObject& o, const GameObject* stop, std::uint64_t since
     return false;
 }
 
+// The per-record loops below read a little of many heap blocks (records, components, scene objects, Bullet's
+// bodies); asking for them some places ahead, in stages along the chain of pointers, keeps a large scene from
+// waiting on memory at every record.
+
+void prefetchLines(const void* p, std::size_t bytes) {
+    const char* at = static_cast<const char*>(p);
+    for (std::size_t i = 0; i < bytes; i += 64) __builtin_prefetch(at + i);
+}
+
+/// The lines of a Bullet body that the activation state and the velocities sit on.
+void prefetchBtBody(const btRigidBody* b) {
+    if (!b) return;
+    const char* at = reinterpret_cast<const char*>(b);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + 192);
+    __builtin_prefetch(at + 256);
+}
+
+/// A record twelve places ahead; its component (and for a collider, the object's tag and layer) four ahead.
+template <class Rec> void prefetchRecords(const SerialTable<Rec>& table, std::size_t i, bool btBody) {
+    constexpr std::size_t kRecord = 12, kComponent = 4;
+    if (const Rec* r = table.place(i + kRecord)) prefetchLines(r, 256);
+    if (const Rec* r = table.place(i + kComponent)) {
+        if (const Component* c = r->ref.get()) {
+            prefetchLines(c, 128);
+            if constexpr (std::is_same_v<Rec, ColliderRec>) __builtin_prefetch(&c->gameObject().tag());
+        }
+        if constexpr (std::is_same_v<Rec, BodyRec>)
+            if (btBody) prefetchBtBody(r->body.get());
+    }
+}
+
 int depthOf(const GameObject& o) {
     int d = 0;
     for (const GameObject* p = o.parent(); p; p = p->parent()) ++d;
@@ -71,13 +105,14 @@ bool BulletState::sync(bool full) {
     posesStand = sameStructure && game->transformWrites() == syncedWrites;
     bodiesStand = posesStand || (sameStructure && backOnly && game->transformWrites() == backWrites);
     if (layerVersion != physics.layerMatrixVersion()) refreshLayers();
-    for (auto it = bodies.begin(); it != bodies.end();) {
-        BodyRec& rec = *(it++)->second;
-        changed |= syncBody(rec, full);
+    // By place: a record dropped on the way leaves a gap, and none joins during these loops.
+    for (std::size_t i = 0; i < bodies.places(); ++i) {
+        if (full) prefetchRecords(bodies, i, false);
+        if (BodyRec* rec = bodies.place(i)) changed |= syncBody(*rec, full);
     }
-    for (auto it = colliders.begin(); it != colliders.end();) {
-        ColliderRec& rec = *(it++)->second;
-        changed |= syncCollider(rec, full);
+    for (std::size_t i = 0; i < colliders.places(); ++i) {
+        if (full) prefetchRecords(colliders, i, false);
+        if (ColliderRec* rec = colliders.place(i)) changed |= syncCollider(*rec, full);
     }
     for (auto& [s, b] : bodies) {
         if (b->childMoved) {
@@ -246,7 +281,10 @@ void BulletState::teleportBody(BodyRec& rec) {
 
 void BulletState::integrate(float dt) {
     const Vec3 g = physics.gravity();
-    for (auto& [s, recPtr] : bodies) {
+    for (std::size_t i = 0; i < bodies.places(); ++i) {
+        prefetchRecords(bodies, i, true);
+        BodyRec* recPtr = bodies.place(i);
+        if (!recPtr) continue;
         BodyRec& rec = *recPtr;
         Rigidbody* rb = rec.ref.get();
         rec.activeBeforeStep = false;
@@ -295,11 +333,14 @@ void BulletState::writeBack() {
     std::vector<std::pair<int, BodyRec*>>& moved = movedBodies;
     moved.clear();
     bool nested = false;
-    for (auto& [s, b] : bodies) {
+    for (std::size_t i = 0; i < bodies.places(); ++i) {
+        prefetchRecords(bodies, i, true);
+        BodyRec* b = bodies.place(i);
+        if (!b) continue;
         Rigidbody* rb = b->ref.get();
         if (!rb || !b->body || b->kinematic) continue;
         if (b->activeBeforeStep) {
-            moved.emplace_back(depthOf(rb->gameObject()), b.get());
+            moved.emplace_back(depthOf(rb->gameObject()), b);
             nested |= moved.back().first != moved.front().first;
         }
         else rb->storeState(rb->velocity(), rb->angularVelocity(), !b->body->isActive());
@@ -308,7 +349,24 @@ void BulletState::writeBack() {
     // Parents first, so that a parent's write does not move a child body after the child has written.
     // (All at one depth, they are in order already.)
     if (nested) std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [d, rec] : moved) {
+    // What the body's transform reads once written, and the velocities. All at one depth, no write moves
+    // another moved body, so each is read right after its own write; else after all of them, and a body put
+    // back (after its warning) always after all.
+    auto settle = [](BodyRec& rec) {
+        Transform& tr = rec.ref->transform();
+        rec.lastPos = tr.position();
+        rec.lastRot = tr.rotation();
+        btRigidBody& b = *rec.body;
+        rec.ref->storeState(fromBt(b.getLinearVelocity()), fromBt(b.getAngularVelocity()), !b.isActive());
+    };
+    bool putBack = false;
+    for (std::size_t k = 0; k < moved.size(); ++k) {
+        if (k + 4 < moved.size()) {
+            const BodyRec& next = *moved[k + 4].second;
+            prefetchLines(next.body.get(), 128);
+            if (const Rigidbody* rb = next.ref.get()) prefetchLines(&rb->gameObject(), 128);
+        }
+        BodyRec* rec = moved[k].second;
         btRigidBody& b = *rec->body;
         Transform& tr = rec->ref->transform();
         const btTransform& t = b.getWorldTransform();
@@ -322,18 +380,17 @@ void BulletState::writeBack() {
             b.setInterpolationWorldTransform(back);
             b.setLinearVelocity(btVector3(0, 0, 0));
             b.setAngularVelocity(btVector3(0, 0, 0));
+            moved[k].first = -1; // settled below
+            putBack = true;
             continue;
         }
         tr.setPosition(p);
         tr.setRotation(q);
+        if (!nested) settle(*rec);
     }
-    for (auto& [d, rec] : moved) {
-        Transform& tr = rec->ref->transform();
-        rec->lastPos = tr.position();
-        rec->lastRot = tr.rotation();
-        btRigidBody& b = *rec->body;
-        rec->ref->storeState(fromBt(b.getLinearVelocity()), fromBt(b.getAngularVelocity()), !b.isActive());
-    }
+    if (nested || putBack)
+        for (auto& [d, rec] : moved)
+            if (nested || d < 0) settle(*rec);
     backOnly = clean && game->structureVersion() == syncedStructure;
     if (game) backWrites = game->transformWrites();
 }
