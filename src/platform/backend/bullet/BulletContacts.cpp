@@ -156,7 +156,7 @@ bool restedThroughStep(const btCollisionObject* o) {
 /// Asks for the whole of a pair state.
 void prefetchState(const PairState& state) {
     const char* st = reinterpret_cast<const char*>(&state);
-    for (std::size_t at = 0; at < sizeof(PairState); at += 64) __builtin_prefetch(st + at);
+    for (std::size_t at = 0; at < sizeof(PairState); at += 64) prefetchLine(st + at);
 }
 
 /// The collider record one side of a manifold names when the side has only one collider; else nullptr.
@@ -173,16 +173,16 @@ void prefetchManifolds(btCollisionDispatcher& d, const PairTable& pairs, int i, 
     constexpr int kManifold = 16, kTags = 8, kRecords = 4, kObjects = 2;
     if (i + kManifold < n) {
         const char* m = reinterpret_cast<const char*>(d.getManifoldByIndexInternal(i + kManifold));
-        __builtin_prefetch(m + sizeof(btManifoldPoint) * MANIFOLD_CACHE_SIZE); // its objects and point count
-        __builtin_prefetch(m + 64);
-        __builtin_prefetch(m + 128);
+        prefetchLine(m + sizeof(btManifoldPoint) * MANIFOLD_CACHE_SIZE); // its objects and point count
+        prefetchLine(m + 64);
+        prefetchLine(m + 128);
     }
     if (i + kTags < n) {
         const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kTags);
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
             const ObjectTag* t = tagOf(o);
-            __builtin_prefetch(t);
-            if (t && t->body) __builtin_prefetch(t->body->children.data());
+            prefetchLine(t);
+            if (t && t->body) prefetchLine(t->body->children.data());
         }
     }
     if (i + kRecords < n) {
@@ -191,36 +191,63 @@ void prefetchManifolds(btCollisionDispatcher& d, const PairTable& pairs, int i, 
         if (fed > 0 && static_cast<std::size_t>(fed) <= pairs.slots.size())
             prefetchState(pairs.slots[static_cast<std::size_t>(fed - 1)]);
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
-            if (const ColliderRec* rec = soleCollider(tagOf(o))) __builtin_prefetch(&rec->objectNow);
+            if (const ColliderRec* rec = soleCollider(tagOf(o))) prefetchLine(&rec->objectNow);
     }
     if (i + kObjects < n) {
         const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kObjects);
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
             if (const ColliderRec* rec = soleCollider(tagOf(o)); rec && rec->objectAt == structure && rec->objectNow)
-                __builtin_prefetch(&rec->objectNow->tag());
+                prefetchLine(&rec->objectNow->tag());
     }
 }
 
-/// The pair state sixteen places ahead, the scene objects of the one eight ahead (while the pointers read at this
-/// structure still hold), their components four ahead.
+/// A component's flags and class, which lie within its first 64 bytes, maybe across two lines.
+void prefetchComponent(const Component* c) {
+    prefetchLine(c);
+    prefetchLine(reinterpret_cast<const char*>(c) + 63);
+}
+
+/// What a delivery reads of a scene object: its flags, its tag and its component list.
+void prefetchObject(const GameObject* o) {
+    if (!o) return;
+    prefetchLine(o);
+    prefetchLine(&o->tag());
+    prefetchLine(&o->components());
+}
+
+/// Stage by stage along what a delivery reads (while the pointers read at this structure still hold): the pair
+/// state sixteen places ahead, its sides' scene objects twelve ahead, their component lists eight ahead, the
+/// components four ahead.
 void prefetchPairs(const PairTable& pairs, std::size_t i, std::uint64_t structure) {
-    constexpr std::size_t kState = 16, kObjects = 8, kComponents = 4;
+    constexpr std::size_t kState = 16, kObjects = 12, kLists = 8, kComponents = 4;
     const std::size_t n = pairs.order.size();
     if (i + kState < n) prefetchState(pairs.slots[pairs.order[i + kState]]);
     if (i + kObjects < n) {
         const PairState& st = pairs.slots[pairs.order[i + kObjects]];
         for (const PairSide* s : {&st.a, &st.b})
             if (s->listenVersion == structure) {
-                __builtin_prefetch(s->objectNow);
-                __builtin_prefetch(s->bodyObjectNow);
+                if (s->objectListens) prefetchObject(s->objectNow);
+                if (s->bodyListens) prefetchObject(s->bodyObjectNow);
             }
-        __builtin_prefetch(st.points.data());
+    }
+    if (i + kLists < n) {
+        const PairState& st = pairs.slots[pairs.order[i + kLists]];
+        for (const PairSide* s : {&st.a, &st.b})
+            if (s->listenVersion == structure) {
+                if (s->objectListens && s->objectNow) prefetchLine(s->objectNow->components().data());
+                if (s->bodyListens && s->bodyObjectNow) prefetchLine(s->bodyObjectNow->components().data());
+            }
+        prefetchLine(st.points.data());
     }
     if (i + kComponents < n) {
         const PairState& st = pairs.slots[pairs.order[i + kComponents]];
         for (const PairSide* s : {&st.a, &st.b})
-            if (s->listenVersion == structure && s->objectListens && s->objectNow)
-                for (const auto& c : s->objectNow->components()) __builtin_prefetch(c.get());
+            if (s->listenVersion == structure) {
+                if (s->objectListens && s->objectNow)
+                    for (const auto& c : s->objectNow->components()) prefetchComponent(c.get());
+                if (s->bodyListens && s->bodyObjectNow)
+                    for (const auto& c : s->bodyObjectNow->components()) prefetchComponent(c.get());
+            }
     }
 }
 

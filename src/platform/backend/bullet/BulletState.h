@@ -35,6 +35,13 @@ inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
 
+/// Asks for the cache line at `p`. A loop of nothing but prefetches counts as having no effect, and the
+/// compiler drops it whole; the empty statement keeps it.
+inline void prefetchLine(const void* p) {
+    __builtin_prefetch(p);
+    asm volatile("" : : "r"(p));
+}
+
 /// The key of a component in the backend's tables: its slot index and generation.
 std::uint64_t slotKey(const Component& c);
 

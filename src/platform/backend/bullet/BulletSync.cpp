@@ -30,8 +30,9 @@ void relativePose(GameObject& from, GameObject& bodyObject, Vec3 bodyScale, Vec3
 }
 
 ShapeKey keyFor(const Collider& c, const BodyRec* owner, const Vec3* knownScale) {
-    ShapeKey k;
-    k.desc = c.shapeDesc();
+    // Made in place: a copy of the description just written would read it back in wider pieces than it was
+    // written in, and wait for the stores.
+    ShapeKey k{c.shapeDesc()};
     k.vertexCount = k.desc.vertices ? k.desc.vertices->size() : 0;
     k.indexCount = k.desc.indices ? k.desc.indices->size() : k.desc.indices32 ? k.desc.indices32->size() : 0;
     k.desc.vertices = nullptr;
@@ -58,31 +59,36 @@ bool movedSince(const GameObject& o, const GameObject* stop, std::uint64_t since
 
 void prefetchLines(const void* p, std::size_t bytes) {
     const char* at = static_cast<const char*>(p);
-    for (std::size_t i = 0; i < bytes; i += 64) __builtin_prefetch(at + i);
+    for (std::size_t i = 0; i < bytes; i += 64) prefetchLine(at + i);
 }
 
 /// The lines of a Bullet body that the activation state and the velocities sit on.
 void prefetchBtBody(const btRigidBody* b) {
     if (!b) return;
     const char* at = reinterpret_cast<const char*>(b);
-    __builtin_prefetch(at);
-    __builtin_prefetch(at + 64);
-    __builtin_prefetch(at + 192);
-    __builtin_prefetch(at + 256);
+    prefetchLine(at);
+    prefetchLine(at + 64);
+    prefetchLine(at + 192);
+    prefetchLine(at + 256);
 }
 
-/// A record twelve places ahead; its component (and for a collider, the object's tag and layer) four ahead.
+/// A record sixteen places ahead, its component eight ahead, and for a collider its object's tag and layer
+/// (which follows the tag) four ahead.
 template <class Rec> void prefetchRecords(const SerialTable<Rec>& table, std::size_t i, bool btBody) {
-    constexpr std::size_t kRecord = 12, kComponent = 4;
+    constexpr std::size_t kRecord = 16, kComponent = 8, kObject = 4;
     if (const Rec* r = table.place(i + kRecord)) prefetchLines(r, 256);
     if (const Rec* r = table.place(i + kComponent)) {
-        if (const Component* c = r->ref.get()) {
-            prefetchLines(c, 128);
-            if constexpr (std::is_same_v<Rec, ColliderRec>) __builtin_prefetch(&c->gameObject().tag());
-        }
+        if (const Component* c = r->ref.get()) prefetchLines(c, 128);
         if constexpr (std::is_same_v<Rec, BodyRec>)
             if (btBody) prefetchBtBody(r->body.get());
     }
+    if constexpr (std::is_same_v<Rec, ColliderRec>)
+        if (const Rec* r = table.place(i + kObject))
+            if (const Component* c = r->ref.get()) {
+                const char* tag = reinterpret_cast<const char*>(&c->gameObject().tag());
+                prefetchLine(tag);
+                prefetchLine(tag + sizeof(std::string));
+            }
 }
 
 int depthOf(const GameObject& o) {
