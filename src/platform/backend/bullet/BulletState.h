@@ -67,18 +67,32 @@ struct ObjectTag {
 
 /// The shape values a collider was built from.
 struct ShapeKey {
+    bool trigger = false; ///< first: the contact pass reads it at every point
+    bool onBody = false, onDynamicBody = false;
     ShapeDesc desc;   ///< pointers cleared
     std::size_t vertexCount = 0, indexCount = 0;
     Vec3 scale{1.f};
-    bool trigger = false;
-    bool onBody = false, onDynamicBody = false;
     bool operator==(const ShapeKey& o) const;
 };
 
 struct ColliderRec {
-    // What every pass reads comes first, so that a steady collider costs few cache lines.
+    // What every pass reads comes first, so that a steady collider costs few cache lines: the contact pass
+    // reads the first line and the key's trigger flag (the start of the second), the sync the first four.
     Ref<Collider> ref;
     BodyRec* owner = nullptr;   ///< the body whose shape or triggers hold it
+    std::uint64_t serial = 0;
+    /// `object` resolved at structure version `objectAt`.
+    GameObject* objectNow = nullptr;
+    std::uint64_t objectAt = 0;
+    int layer = 0;
+    bool built = false;
+    // A solid collider of a body is a child of the body's compound at `local`; any other has its own object.
+    bool inCompound = false;
+    bool concave = false;
+    int childIndex = -1;
+    ShapeKey key;
+    std::unique_ptr<btCollisionShape> shape;     ///< nullptr when the values could not make a shape
+    std::unique_ptr<btCollisionObject> own;
     /// The body it belongs to, as last looked up, and what that look-up depended on.
     BodyRec* foundOwner = nullptr;
     std::uint64_t foundAtStructure = 0, foundAtBodies = 0;
@@ -86,17 +100,8 @@ struct ColliderRec {
     /// owner's world scale then (a compound child's offset is scaled by it).
     std::uint64_t posedAt = 0;
     Vec3 posedOwnerScale{1.f};
-    int layer = 0;
-    bool built = false;
-    // A solid collider of a body is a child of the body's compound at `local`; any other has its own object.
-    bool inCompound = false;
-    bool concave = false;
-    int childIndex = -1;
-    std::unique_ptr<btCollisionShape> shape;     ///< nullptr when the values could not make a shape
-    std::unique_ptr<btCollisionObject> own;
-    ShapeKey key;
     Ref<GameObject> object;
-    std::uint64_t serial = 0, slot = 0;
+    std::uint64_t slot = 0;
     std::unique_ptr<btTriangleMesh> mesh;
     btTransform offset = btTransform::getIdentity(); ///< the shape's frame in its object's unscaled frame
     btTransform local = btTransform::getIdentity();
@@ -105,9 +110,6 @@ struct ColliderRec {
     ObjectTag tag;
     Vec3 lastPos{0.f};
     Quat lastRot = identityQuat();
-    /// `object` resolved at structure version `objectAt`.
-    GameObject* objectNow = nullptr;
-    std::uint64_t objectAt = 0;
 };
 
 struct BodyRec {

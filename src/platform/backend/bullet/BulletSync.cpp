@@ -32,7 +32,7 @@ void relativePose(GameObject& from, GameObject& bodyObject, Vec3 bodyScale, Vec3
 ShapeKey keyFor(const Collider& c, const BodyRec* owner, const Vec3* knownScale) {
     // Made in place: a copy of the description just written would read it back in wider pieces than it was
     // written in, and wait for the stores.
-    ShapeKey k{c.shapeDesc()};
+    ShapeKey k{.desc = c.shapeDesc()};
     k.vertexCount = k.desc.vertices ? k.desc.vertices->size() : 0;
     k.indexCount = k.desc.indices ? k.desc.indices->size() : k.desc.indices32 ? k.desc.indices32->size() : 0;
     k.desc.vertices = nullptr;
