@@ -72,10 +72,10 @@ void prefetchBtBody(const btRigidBody* b) {
     prefetchLine(at + 256);
 }
 
-/// A record sixteen places ahead, its component eight ahead, and for a collider its object's tag and layer
-/// (which follows the tag) four ahead.
+/// A record twenty-four places ahead, its component twelve ahead, and for a collider its object's tag and
+/// layer (which follows the tag) six ahead.
 template <class Rec> void prefetchRecords(const SerialTable<Rec>& table, std::size_t i, bool btBody) {
-    constexpr std::size_t kRecord = 16, kComponent = 8, kObject = 4;
+    constexpr std::size_t kRecord = 24, kComponent = 12, kObject = 6;
     if (const Rec* r = table.place(i + kRecord)) prefetchLines(r, 256);
     if (const Rec* r = table.place(i + kComponent)) {
         if (const Component* c = r->ref.get()) prefetchLines(c, 128);
