@@ -62,6 +62,8 @@ std::vector<std::string> sceneNames(const std::string& folder) {
 } // namespace
 
 int run(const std::vector<std::string>& args) {
+    // The stats line's first-frame figure counts from here: main calls this before anything else.
+    const double processStart = wallSeconds();
     std::string error;
     auto parsed = parseOptions(args, error);
     if (!parsed) {
@@ -144,6 +146,7 @@ int run(const std::vector<std::string>& args) {
     std::size_t peakAudible = 0;
     std::int64_t audibleFrames = 0;
     double firstAudible = -1;
+    double firstFrameSeconds = -1;
     const double dt = 1.0 / opt.fps;
     // A window runs in real time: each frame is as long as the last one took on the wall clock, capped so
     // that a stall does not become one huge step. Headless runs keep the fixed frame time.
@@ -164,6 +167,7 @@ int run(const std::vector<std::string>& args) {
         // What this frame changed reaches the disk now (one transaction; nothing when nothing changed), so
         // that a killed run loses at most its last frame's changes.
         world.settings().save();
+        if (frames == 0) firstFrameSeconds = wallSeconds() - processStart;
         ++frames;
         const std::size_t audible = world.audio().audibleVoiceCount();
         peakAudible = std::max(peakAudible, audible);
@@ -201,14 +205,15 @@ int run(const std::vector<std::string>& args) {
         const auto& t = world.timings();
         double perFrame = frames > 0 ? 1000.0 / static_cast<double>(frames) : 0.0;
         double logic = t.total - t.physics - t.render;
-        char line[640];
+        char line[704];
         std::snprintf(line, sizeof line,
                       "{\"frames\": %lld, \"physicsSteps\": %lld, \"gameSeconds\": %.6f, \"wallSeconds\": %.6f, "
                       "\"msPerFrame\": {\"logic\": %.4f, \"physics\": %.4f, \"render\": %.4f}, \"peakMemoryKb\": %ld, "
+                      "\"firstFrameSeconds\": %.4f, "
                       "\"audio\": {\"peakAudibleVoices\": %zu, \"audibleFrames\": %lld, \"firstAudibleSecond\": %.3f}}",
                       static_cast<long long>(frames), static_cast<long long>(world.time().stepCount()),
                       world.time().frameTime(), wall, logic * perFrame, t.physics * perFrame, t.render * perFrame,
-                      peakMemoryKb(), peakAudible, static_cast<long long>(audibleFrames), firstAudible);
+                      peakMemoryKb(), firstFrameSeconds, peakAudible, static_cast<long long>(audibleFrames), firstAudible);
         std::cout << line << std::endl;
         if (!std::cout) std::cerr << "norvessa: cannot write the run figures to the standard output\n", status = 1;
     }

@@ -390,6 +390,49 @@ TEST(PhysicsContacts, TransformsWrittenWhileEverythingSleepsAreTakenUp) {
     EXPECT_NEAR(hit->point.y, rig.transform().position().y + 1.25f, 0.05f);
 }
 
+// The step's own write-back of a body's pose needs no fresh read of that body, but what rides on it (a trigger
+// with an object of its own, a nested body) moves with it, and code that writes after the step still counts.
+TEST(PhysicsContacts, WhatRidesOnAFallingBodyFollowsItsWrittenBackPose) {
+    PhysicsWorld t;
+    t.box(t.object("Floor", Vec3(0, -0.5f, 0)), Vec3(8, 1, 8));
+    auto& mark = t.object("Mark", Vec3(2, 1, 0));
+    t.box(mark, Vec3(0.5f));
+    auto& crate = t.object("Crate", Vec3(0, 6, 0));
+    auto& crateBody = t.body(crate);
+    t.box(crate, Vec3(1.f));
+    auto& wing = t.object("Wing", Vec3(1, 6, 0), &crate.transform());
+    t.box(wing, Vec3(1.f)); // a compound child
+    auto& sensor = t.object("Sensor", Vec3(2, 6, 0), &crate.transform());
+    t.sphere(sensor, 0.4f, true);
+    auto& heard = t.recorder(sensor);
+    t.steps(20); // falling: every pose of the crate is the step's own
+    ASSERT_FALSE(crateBody.isSleeping());
+    const float y = crate.transform().position().y;
+    ASSERT_LT(y, 5.5f);
+    auto triggerHit = t.physics().raycast(Vec3(2, 8, 0), Vec3(0, -1, 0), 20.f, ~0u, true);
+    ASSERT_TRUE(triggerHit);
+    EXPECT_EQ(triggerHit->object.get(), &sensor);
+    EXPECT_NEAR(triggerHit->point.y, y + 0.4f, 0.15f); // posed before the last step
+    auto wingHit = t.physics().raycast(Vec3(1, 8, 0), Vec3(0, -1, 0));
+    ASSERT_TRUE(wingHit);
+    EXPECT_EQ(wingHit->object.get(), &wing);
+    // Code moves the child within the falling crate, then the crate itself.
+    wing.transform().setLocalPosition(Vec3(-1, 0, 0));
+    t.steps(1);
+    auto movedWing = t.physics().raycast(Vec3(-1, 8, 0), Vec3(0, -1, 0));
+    ASSERT_TRUE(movedWing);
+    EXPECT_EQ(movedWing->object.get(), &wing);
+    crate.transform().setPosition(Vec3(0, 4, 0));
+    t.steps(1);
+    EXPECT_LT(crate.transform().position().y, 4.f);
+    EXPECT_GT(crate.transform().position().y, 3.8f);
+    t.steps(150); // it lands; its sensor reaches the mark on the floor
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+    EXPECT_EQ(heard.count(ContactEvent::TriggerEnter), 1);
+    ASSERT_TRUE(heard.first(ContactEvent::TriggerEnter));
+    EXPECT_EQ(heard.first(ContactEvent::TriggerEnter)->other, "Mark");
+}
+
 TEST(PhysicsContacts, DestroyedSideGetsNoHookAndTheSurvivorGetsItsExit) {
     PhysicsWorld t;
     auto& a = t.object("A", Vec3(0, 0, 0));

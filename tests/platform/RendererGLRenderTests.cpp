@@ -1,10 +1,15 @@
 // The OpenGL renderer's looks, checked by pixels: the sun's shadow by quality, the render scale's upscaled
-// picture, soft round particle sprites, many instanced boxes in one picture.
+// picture, soft round particle sprites, many instanced boxes in one picture; mipmap levels made on the
+// processor equal the GL's own.
 #include "support/GlWorld.h"
 
 #include "platform/GameObject.h"
+#include "platform/backend/gl/GlResources.h"
 
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
 
 using plat::Color;
 
@@ -143,4 +148,42 @@ TEST_F(Looks, AntiAliasingBlendsTheEdgesOfATurnedBoxAtLowAndHigh) {
     EXPECT_LT(off, 20);
     EXPECT_GT(inBetween(plat::AntiAliasing::Low), off + 100);
     EXPECT_GT(inBetween(plat::AntiAliasing::High), off + 100);
+}
+
+TEST_F(Looks, MipmapLevelsMadeHereEqualTheGeneratedOnes) {
+    // Noise, hard edges and flat runs, square and long pictures, colour and single-channel, down to 1x1.
+    struct Case {
+        int w, h, channels;
+    };
+    std::mt19937 rng(7);
+    for (Case c : {Case{64, 64, 4}, Case{16, 4, 4}, Case{2, 32, 4}, Case{1, 1, 4}, Case{128, 128, 1}, Case{8, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + "x" + std::to_string(c.channels));
+        std::vector<std::uint8_t> px(std::size_t(c.w) * std::size_t(c.h) * std::size_t(c.channels));
+        for (std::size_t i = 0; i < px.size(); ++i) px[i] = (i / 7) % 3 == 0 ? std::uint8_t(rng()) : (i % 5 ? 255 : 0);
+        const GLint internal = c.channels == 4 ? GL_RGBA8 : GL_R8;
+        const GLenum format = c.channels == 4 ? GL_RGBA : GL_RED;
+        GLuint tex[2];
+        glGenTextures(2, tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glBindTexture(GL_TEXTURE_2D, tex[0]);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, c.w, c.h, 0, format, GL_UNSIGNED_BYTE, px.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, tex[1]);
+        plat::uploadMipmapped(internal, format, c.w, c.h, c.channels, px.data());
+        std::vector<std::uint8_t> level = px;
+        int w = c.w, h = c.h;
+        for (int lv = 1; w > 1 || h > 1; ++lv) {
+            level = plat::halveLevel(level.data(), w, h, c.channels);
+            w = std::max(1, w / 2), h = std::max(1, h / 2);
+            std::vector<std::uint8_t> generated(level.size()), uploaded(level.size());
+            glBindTexture(GL_TEXTURE_2D, tex[0]);
+            glGetTexImage(GL_TEXTURE_2D, lv, format, GL_UNSIGNED_BYTE, generated.data());
+            glBindTexture(GL_TEXTURE_2D, tex[1]);
+            glGetTexImage(GL_TEXTURE_2D, lv, format, GL_UNSIGNED_BYTE, uploaded.data());
+            EXPECT_EQ(level, generated) << "level " << lv;
+            EXPECT_EQ(level, uploaded) << "level " << lv;
+        }
+        glDeleteTextures(2, tex);
+    }
 }

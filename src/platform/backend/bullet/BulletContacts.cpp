@@ -4,6 +4,7 @@
 #include "platform/backend/bullet/BulletState.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace plat::bullet {
 
@@ -156,7 +157,7 @@ bool restedThroughStep(const btCollisionObject* o) {
 /// Asks for the whole of a pair state.
 void prefetchState(const PairState& state) {
     const char* st = reinterpret_cast<const char*>(&state);
-    for (std::size_t at = 0; at < sizeof(PairState); at += 64) __builtin_prefetch(st + at);
+    for (std::size_t at = 0; at < sizeof(PairState); at += 64) prefetchLine(st + at);
 }
 
 /// The collider record one side of a manifold names when the side has only one collider; else nullptr.
@@ -166,61 +167,117 @@ const ColliderRec* soleCollider(const ObjectTag* t) {
     return t->body && t->body->children.size() == 1 ? t->body->children.front() : nullptr;
 }
 
-/// Stage by stage along what the pass reads of a manifold: the manifold itself sixteen places ahead, its
-/// objects' tags eight ahead, the pair it fed and its colliders' records four ahead, their scene objects two ahead.
+/// Where a collision object keeps what the pass reads of it (Bullet's own layout, for prefetching only).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+struct ObjectLayout : btCollisionObject {
+    static std::size_t activation() { return offsetof(ObjectLayout, m_activationState1); }
+    static std::size_t user() { return offsetof(ObjectLayout, m_userObjectPointer); }
+};
+#pragma GCC diagnostic pop
+
+/// Stage by stage along what the pass reads of a manifold, each stage reading only what an earlier one asked
+/// for: the manifold's first point and its tail (objects and point count) twenty places ahead; its other
+/// points and the lines of its objects that hold the activation state and the tag sixteen ahead; the tags
+/// twelve ahead; a body's child list nine ahead and its entries six ahead; the pair it fed and its colliders'
+/// records four ahead; their scene objects two ahead.
 void prefetchManifolds(btCollisionDispatcher& d, const PairTable& pairs, int i, int n, int lastPass,
                        std::uint64_t structure) {
-    constexpr int kManifold = 16, kTags = 8, kRecords = 4, kObjects = 2;
-    if (i + kManifold < n) {
-        const char* m = reinterpret_cast<const char*>(d.getManifoldByIndexInternal(i + kManifold));
-        __builtin_prefetch(m + sizeof(btManifoldPoint) * MANIFOLD_CACHE_SIZE); // its objects and point count
-        __builtin_prefetch(m + 64);
-        __builtin_prefetch(m + 128);
+    constexpr int kManifold = 20, kPoints = 16, kTags = 12, kBodies = 9, kChildren = 6, kRecords = 4, kObjects = 2;
+    constexpr std::size_t kPoint = sizeof(btManifoldPoint);
+    auto at = [&](int ahead) { return i + ahead < n ? d.getManifoldByIndexInternal(i + ahead) : nullptr; };
+    if (const btPersistentManifold* m = at(kManifold)) {
+        const char* p = reinterpret_cast<const char*>(m);
+        prefetchLine(p + kPoint * MANIFOLD_CACHE_SIZE); // its objects and point count
+        prefetchLine(p);
+        prefetchLine(p + 64);
+        prefetchLine(p + 127);
     }
-    if (i + kTags < n) {
-        const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kTags);
+    if (const btPersistentManifold* m = at(kPoints)) {
+        const char* p = reinterpret_cast<const char*>(m);
+        // What the pass reads of a point lies in its first 128 bytes.
+        for (int k = 1; k < m->getNumContacts(); ++k) {
+            prefetchLine(p + kPoint * k);
+            prefetchLine(p + kPoint * k + 64);
+            prefetchLine(p + kPoint * k + 127);
+        }
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
-            const ObjectTag* t = tagOf(o);
-            __builtin_prefetch(t);
-            if (t && t->body) __builtin_prefetch(t->body->children.data());
+            const char* obj = reinterpret_cast<const char*>(o);
+            prefetchLine(obj + ObjectLayout::activation());
+            prefetchLine(obj + ObjectLayout::user());
         }
     }
-    if (i + kRecords < n) {
-        const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kRecords);
+    if (const btPersistentManifold* m = at(kTags))
+        for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) prefetchLine(tagOf(o));
+    if (const btPersistentManifold* m = at(kBodies))
+        for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
+            if (const ObjectTag* t = tagOf(o); t && t->body) prefetchLine(&t->body->children);
+    if (const btPersistentManifold* m = at(kChildren))
+        for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
+            if (const ObjectTag* t = tagOf(o); t && t->body) prefetchLine(t->body->children.data());
+    if (const btPersistentManifold* m = at(kRecords)) {
         const int fed = m->m_companionIdB == lastPass ? m->m_companionIdA : 0;
         if (fed > 0 && static_cast<std::size_t>(fed) <= pairs.slots.size())
             prefetchState(pairs.slots[static_cast<std::size_t>(fed - 1)]);
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
-            if (const ColliderRec* rec = soleCollider(tagOf(o))) __builtin_prefetch(&rec->objectNow);
+            if (const ColliderRec* rec = soleCollider(tagOf(o))) {
+                prefetchLine(rec);
+                prefetchLine(&rec->key.trigger);
+            }
     }
-    if (i + kObjects < n) {
-        const btPersistentManifold* m = d.getManifoldByIndexInternal(i + kObjects);
+    if (const btPersistentManifold* m = at(kObjects))
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
             if (const ColliderRec* rec = soleCollider(tagOf(o)); rec && rec->objectAt == structure && rec->objectNow)
-                __builtin_prefetch(&rec->objectNow->tag());
-    }
+                prefetchLine(&rec->objectNow->tag());
 }
 
-/// The pair state sixteen places ahead, the scene objects of the one eight ahead (while the pointers read at this
-/// structure still hold), their components four ahead.
+/// A component's flags and class, which lie within its first 64 bytes, maybe across two lines.
+void prefetchComponent(const Component* c) {
+    prefetchLine(c);
+    prefetchLine(reinterpret_cast<const char*>(c) + 63);
+}
+
+/// What a delivery reads of a scene object: its flags, its tag and its component list.
+void prefetchObject(const GameObject* o) {
+    if (!o) return;
+    prefetchLine(o);
+    prefetchLine(&o->tag());
+    prefetchLine(&o->components());
+}
+
+/// Stage by stage along what a delivery reads (while the pointers read at this structure still hold): the pair
+/// state twenty-four places ahead, its sides' scene objects eighteen ahead, their component lists twelve ahead,
+/// the components six ahead.
 void prefetchPairs(const PairTable& pairs, std::size_t i, std::uint64_t structure) {
-    constexpr std::size_t kState = 16, kObjects = 8, kComponents = 4;
+    constexpr std::size_t kState = 24, kObjects = 18, kLists = 12, kComponents = 6;
     const std::size_t n = pairs.order.size();
     if (i + kState < n) prefetchState(pairs.slots[pairs.order[i + kState]]);
     if (i + kObjects < n) {
         const PairState& st = pairs.slots[pairs.order[i + kObjects]];
         for (const PairSide* s : {&st.a, &st.b})
             if (s->listenVersion == structure) {
-                __builtin_prefetch(s->objectNow);
-                __builtin_prefetch(s->bodyObjectNow);
+                if (s->objectListens) prefetchObject(s->objectNow);
+                if (s->bodyListens) prefetchObject(s->bodyObjectNow);
             }
-        __builtin_prefetch(st.points.data());
+    }
+    if (i + kLists < n) {
+        const PairState& st = pairs.slots[pairs.order[i + kLists]];
+        for (const PairSide* s : {&st.a, &st.b})
+            if (s->listenVersion == structure) {
+                if (s->objectListens && s->objectNow) prefetchLine(s->objectNow->components().data());
+                if (s->bodyListens && s->bodyObjectNow) prefetchLine(s->bodyObjectNow->components().data());
+            }
+        prefetchLine(st.points.data());
     }
     if (i + kComponents < n) {
         const PairState& st = pairs.slots[pairs.order[i + kComponents]];
         for (const PairSide* s : {&st.a, &st.b})
-            if (s->listenVersion == structure && s->objectListens && s->objectNow)
-                for (const auto& c : s->objectNow->components()) __builtin_prefetch(c.get());
+            if (s->listenVersion == structure) {
+                if (s->objectListens && s->objectNow)
+                    for (const auto& c : s->objectNow->components()) prefetchComponent(c.get());
+                if (s->bodyListens && s->bodyObjectNow)
+                    for (const auto& c : s->bodyObjectNow->components()) prefetchComponent(c.get());
+            }
     }
 }
 

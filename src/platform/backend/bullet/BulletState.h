@@ -35,6 +35,13 @@ inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
 
+/// Asks for the cache line at `p`. A loop of nothing but prefetches counts as having no effect, and the
+/// compiler drops it whole; the empty statement keeps it.
+inline void prefetchLine(const void* p) {
+    __builtin_prefetch(p);
+    asm volatile("" : : "r"(p));
+}
+
 /// The key of a component in the backend's tables: its slot index and generation.
 std::uint64_t slotKey(const Component& c);
 
@@ -60,46 +67,49 @@ struct ObjectTag {
 
 /// The shape values a collider was built from.
 struct ShapeKey {
+    bool trigger = false; ///< first: the contact pass reads it at every point
+    bool onBody = false, onDynamicBody = false;
     ShapeDesc desc;   ///< pointers cleared
     std::size_t vertexCount = 0, indexCount = 0;
     Vec3 scale{1.f};
-    bool trigger = false;
-    bool onBody = false, onDynamicBody = false;
     bool operator==(const ShapeKey& o) const;
 };
 
 struct ColliderRec {
+    // What every pass reads comes first, so that a steady collider costs few cache lines: the contact pass
+    // reads the first line and the key's trigger flag (the start of the second), the sync the first four.
     Ref<Collider> ref;
-    Ref<GameObject> object;
-    std::uint64_t serial = 0, slot = 0;
     BodyRec* owner = nullptr;   ///< the body whose shape or triggers hold it
-    bool built = false;
-    ShapeKey key;
-    int layer = 0;
-    bool concave = false;
-    std::unique_ptr<btTriangleMesh> mesh;
-    std::unique_ptr<btCollisionShape> shape;     ///< nullptr when the values could not make a shape
-    btTransform offset = btTransform::getIdentity(); ///< the shape's frame in its object's unscaled frame
-    // A solid collider of a body is a child of the body's compound at `local`; any other has its own object.
-    bool inCompound = false;
-    int childIndex = -1;
-    btTransform local = btTransform::getIdentity();
-    Vec3 relPos{0.f};
-    Quat relRot = identityQuat();
-    std::unique_ptr<btCollisionObject> own;
-    ObjectTag tag;
-    Vec3 lastPos{0.f};
-    Quat lastRot = identityQuat();
-    /// The body it belongs to, as last looked up, and what that look-up depended on.
-    BodyRec* foundOwner = nullptr;
-    std::uint64_t foundAtStructure = 0, foundAtBodies = 0;
+    std::uint64_t serial = 0;
     /// `object` resolved at structure version `objectAt`.
     GameObject* objectNow = nullptr;
     std::uint64_t objectAt = 0;
+    int layer = 0;
+    bool built = false;
+    // A solid collider of a body is a child of the body's compound at `local`; any other has its own object.
+    bool inCompound = false;
+    bool concave = false;
+    int childIndex = -1;
+    ShapeKey key;
+    std::unique_ptr<btCollisionShape> shape;     ///< nullptr when the values could not make a shape
+    std::unique_ptr<btCollisionObject> own;
+    /// The body it belongs to, as last looked up, and what that look-up depended on.
+    BodyRec* foundOwner = nullptr;
+    std::uint64_t foundAtStructure = 0, foundAtBodies = 0;
     /// The world's transform-write count when its pose was last read (0: read it next step), and the
     /// owner's world scale then (a compound child's offset is scaled by it).
     std::uint64_t posedAt = 0;
     Vec3 posedOwnerScale{1.f};
+    Ref<GameObject> object;
+    std::uint64_t slot = 0;
+    std::unique_ptr<btTriangleMesh> mesh;
+    btTransform offset = btTransform::getIdentity(); ///< the shape's frame in its object's unscaled frame
+    btTransform local = btTransform::getIdentity();
+    Vec3 relPos{0.f};
+    Quat relRot = identityQuat();
+    ObjectTag tag;
+    Vec3 lastPos{0.f};
+    Quat lastRot = identityQuat();
 };
 
 struct BodyRec {
@@ -237,6 +247,9 @@ public:
     const_iterator begin() const { return {items_.data(), items_.data() + items_.size()}; }
     const_iterator end() const { return {items_.data() + items_.size(), items_.data() + items_.size()}; }
     std::size_t size() const { return live_; }
+    /// Places by index, gaps included (nullptr), for loops that ask for records some places ahead.
+    std::size_t places() const { return items_.size(); }
+    Rec* place(std::size_t i) const { return i < items_.size() ? items_[i].second.get() : nullptr; }
 
     iterator find(std::uint64_t serial) {
         Entry* e = locate(serial);
@@ -322,6 +335,13 @@ struct BulletState {
     /// holds during a pass that found both unchanged.
     std::uint64_t syncedWrites = 0, syncedStructure = 0;
     bool posesStand = false;
+    /// The world's transform writes after the last write-back, and whether every write between the full pass
+    /// before it and its end was its own (`backOnly`). While no other write follows, the next pass finds the
+    /// bodies where Bullet holds them, and nothing between a compound child and its body (nor any scale) moved:
+    /// `bodiesStand` holds during that pass. Colliders of their own are still looked at one by one.
+    std::uint64_t backWrites = 0;
+    bool backOnly = false;
+    bool bodiesStand = false;
     PairTable pairs;                     // touching after the last step
     std::uint64_t contactStep = 0;
     /// Goes up whenever a collision object, shape, owner or layer changes; sleeping pairs are taken over

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace plat::bullet {
 
@@ -29,8 +30,9 @@ void relativePose(GameObject& from, GameObject& bodyObject, Vec3 bodyScale, Vec3
 }
 
 ShapeKey keyFor(const Collider& c, const BodyRec* owner, const Vec3* knownScale) {
-    ShapeKey k;
-    k.desc = c.shapeDesc();
+    // Made in place: a copy of the description just written would read it back in wider pieces than it was
+    // written in, and wait for the stores.
+    ShapeKey k{.desc = c.shapeDesc()};
     k.vertexCount = k.desc.vertices ? k.desc.vertices->size() : 0;
     k.indexCount = k.desc.indices ? k.desc.indices->size() : k.desc.indices32 ? k.desc.indices32->size() : 0;
     k.desc.vertices = nullptr;
@@ -51,6 +53,44 @@ bool movedSince(const GameObject& o, const GameObject* stop, std::uint64_t since
     return false;
 }
 
+// The per-record loops below read a little of many heap blocks (records, components, scene objects, Bullet's
+// bodies); asking for them some places ahead, in stages along the chain of pointers, keeps a large scene from
+// waiting on memory at every record.
+
+void prefetchLines(const void* p, std::size_t bytes) {
+    const char* at = static_cast<const char*>(p);
+    for (std::size_t i = 0; i < bytes; i += 64) prefetchLine(at + i);
+}
+
+/// The lines of a Bullet body that the activation state and the velocities sit on.
+void prefetchBtBody(const btRigidBody* b) {
+    if (!b) return;
+    const char* at = reinterpret_cast<const char*>(b);
+    prefetchLine(at);
+    prefetchLine(at + 64);
+    prefetchLine(at + 192);
+    prefetchLine(at + 256);
+}
+
+/// A record twenty-four places ahead, its component twelve ahead, and for a collider its object's tag and
+/// layer (which follows the tag) six ahead.
+template <class Rec> void prefetchRecords(const SerialTable<Rec>& table, std::size_t i, bool btBody) {
+    constexpr std::size_t kRecord = 24, kComponent = 12, kObject = 6;
+    if (const Rec* r = table.place(i + kRecord)) prefetchLines(r, 256);
+    if (const Rec* r = table.place(i + kComponent)) {
+        if (const Component* c = r->ref.get()) prefetchLines(c, 128);
+        if constexpr (std::is_same_v<Rec, BodyRec>)
+            if (btBody) prefetchBtBody(r->body.get());
+    }
+    if constexpr (std::is_same_v<Rec, ColliderRec>)
+        if (const Rec* r = table.place(i + kObject))
+            if (const Component* c = r->ref.get()) {
+                const char* tag = reinterpret_cast<const char*>(&c->gameObject().tag());
+                prefetchLine(tag);
+                prefetchLine(tag + sizeof(std::string));
+            }
+}
+
 int depthOf(const GameObject& o) {
     int d = 0;
     for (const GameObject* p = o.parent(); p; p = p->parent()) ++d;
@@ -67,15 +107,18 @@ bool BulletState::sync(bool full) {
     bool changed = false;
     // No transform written and no object moved in the hierarchy since the last full pass: every pose and
     // scale read then still holds, so only values, owners and new records are looked at.
-    posesStand = full && game && game->transformWrites() == syncedWrites && game->structureVersion() == syncedStructure;
+    const bool sameStructure = full && game && game->structureVersion() == syncedStructure;
+    posesStand = sameStructure && game->transformWrites() == syncedWrites;
+    bodiesStand = posesStand || (sameStructure && backOnly && game->transformWrites() == backWrites);
     if (layerVersion != physics.layerMatrixVersion()) refreshLayers();
-    for (auto it = bodies.begin(); it != bodies.end();) {
-        BodyRec& rec = *(it++)->second;
-        changed |= syncBody(rec, full);
+    // By place: a record dropped on the way leaves a gap, and none joins during these loops.
+    for (std::size_t i = 0; i < bodies.places(); ++i) {
+        if (full) prefetchRecords(bodies, i, false);
+        if (BodyRec* rec = bodies.place(i)) changed |= syncBody(*rec, full);
     }
-    for (auto it = colliders.begin(); it != colliders.end();) {
-        ColliderRec& rec = *(it++)->second;
-        changed |= syncCollider(rec, full);
+    for (std::size_t i = 0; i < colliders.places(); ++i) {
+        if (full) prefetchRecords(colliders, i, false);
+        if (ColliderRec* rec = colliders.place(i)) changed |= syncCollider(*rec, full);
     }
     for (auto& [s, b] : bodies) {
         if (b->childMoved) {
@@ -88,11 +131,12 @@ bool BulletState::sync(bool full) {
         }
         if (b->shapeDirty) rebuildCompound(*b), changed = true;
     }
-    if (full && !posesStand)
+    if (full && !bodiesStand)
         for (auto& [s, b] : bodies) teleportBody(*b);
     syncJoints();
     if (full && game) syncedWrites = game->transformWrites(), syncedStructure = game->structureVersion();
-    posesStand = false;
+    if (full) backOnly = false;
+    posesStand = bodiesStand = false;
     return changed;
 }
 
@@ -125,7 +169,7 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
         rec.foundAtBodies = bodiesVersion;
     }
     BodyRec* owner = rec.foundOwner;
-    ShapeKey key = keyFor(*c, owner, posesStand && rec.built ? &rec.key.scale : nullptr);
+    ShapeKey key = keyFor(*c, owner, bodiesStand && rec.built ? &rec.key.scale : nullptr);
     bool rebuilt = false;
     if (!rec.built || owner != rec.owner || !(key == rec.key)) {
         buildCollider(rec, *c, owner, key);
@@ -138,6 +182,8 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
     if (rebuilt) rec.posedAt = 0;
     if (rec.inCompound) {
         if (!rebuilt && posesStand) return false;
+        // Only the write-back moved anything: what the check below would find, unless it would read afresh.
+        if (!rebuilt && bodiesStand && rec.posedAt && rec.posedOwnerScale == rec.posedOwnerScale) return false;
         GameObject& bodyObject = rec.owner->ref->gameObject();
         // Nothing between it and its body written since the last read, and the body's scale as it was: the
         // pose read now would be the pose read then.
@@ -241,7 +287,10 @@ void BulletState::teleportBody(BodyRec& rec) {
 
 void BulletState::integrate(float dt) {
     const Vec3 g = physics.gravity();
-    for (auto& [s, recPtr] : bodies) {
+    for (std::size_t i = 0; i < bodies.places(); ++i) {
+        prefetchRecords(bodies, i, true);
+        BodyRec* recPtr = bodies.place(i);
+        if (!recPtr) continue;
         BodyRec& rec = *recPtr;
         Rigidbody* rb = rec.ref.get();
         rec.activeBeforeStep = false;
@@ -285,14 +334,19 @@ void BulletState::integrate(float dt) {
 // ---- poses out ------------------------------------------------------------------------------------------
 
 void BulletState::writeBack() {
+    // Nothing written since the pass before the step: every write from here to the end is this one's own.
+    const bool clean = game && game->transformWrites() == syncedWrites && game->structureVersion() == syncedStructure;
     std::vector<std::pair<int, BodyRec*>>& moved = movedBodies;
     moved.clear();
     bool nested = false;
-    for (auto& [s, b] : bodies) {
+    for (std::size_t i = 0; i < bodies.places(); ++i) {
+        prefetchRecords(bodies, i, true);
+        BodyRec* b = bodies.place(i);
+        if (!b) continue;
         Rigidbody* rb = b->ref.get();
         if (!rb || !b->body || b->kinematic) continue;
         if (b->activeBeforeStep) {
-            moved.emplace_back(depthOf(rb->gameObject()), b.get());
+            moved.emplace_back(depthOf(rb->gameObject()), b);
             nested |= moved.back().first != moved.front().first;
         }
         else rb->storeState(rb->velocity(), rb->angularVelocity(), !b->body->isActive());
@@ -301,7 +355,24 @@ void BulletState::writeBack() {
     // Parents first, so that a parent's write does not move a child body after the child has written.
     // (All at one depth, they are in order already.)
     if (nested) std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [d, rec] : moved) {
+    // What the body's transform reads once written, and the velocities. All at one depth, no write moves
+    // another moved body, so each is read right after its own write; else after all of them, and a body put
+    // back (after its warning) always after all.
+    auto settle = [](BodyRec& rec) {
+        Transform& tr = rec.ref->transform();
+        rec.lastPos = tr.position();
+        rec.lastRot = tr.rotation();
+        btRigidBody& b = *rec.body;
+        rec.ref->storeState(fromBt(b.getLinearVelocity()), fromBt(b.getAngularVelocity()), !b.isActive());
+    };
+    bool putBack = false;
+    for (std::size_t k = 0; k < moved.size(); ++k) {
+        if (k + 4 < moved.size()) {
+            const BodyRec& next = *moved[k + 4].second;
+            prefetchLines(next.body.get(), 128);
+            if (const Rigidbody* rb = next.ref.get()) prefetchLines(&rb->gameObject(), 128);
+        }
+        BodyRec* rec = moved[k].second;
         btRigidBody& b = *rec->body;
         Transform& tr = rec->ref->transform();
         const btTransform& t = b.getWorldTransform();
@@ -315,18 +386,19 @@ void BulletState::writeBack() {
             b.setInterpolationWorldTransform(back);
             b.setLinearVelocity(btVector3(0, 0, 0));
             b.setAngularVelocity(btVector3(0, 0, 0));
+            moved[k].first = -1; // settled below
+            putBack = true;
             continue;
         }
         tr.setPosition(p);
         tr.setRotation(q);
+        if (!nested) settle(*rec);
     }
-    for (auto& [d, rec] : moved) {
-        Transform& tr = rec->ref->transform();
-        rec->lastPos = tr.position();
-        rec->lastRot = tr.rotation();
-        btRigidBody& b = *rec->body;
-        rec->ref->storeState(fromBt(b.getLinearVelocity()), fromBt(b.getAngularVelocity()), !b.isActive());
-    }
+    if (nested || putBack)
+        for (auto& [d, rec] : moved)
+            if (nested || d < 0) settle(*rec);
+    backOnly = clean && game->structureVersion() == syncedStructure;
+    if (game) backWrites = game->transformWrites();
 }
 
 // ---- bounds and waking ----------------------------------------------------------------------------------

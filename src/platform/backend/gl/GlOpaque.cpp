@@ -290,9 +290,12 @@ void RendererGL::drawOpaque(const View& cam, const Lists& lists) {
     glBindVertexArray(0);
 }
 
-// Skinned meshes are bent on the processor and drawn one by one, already in world space.
+// Skinned meshes are bent on the processor and drawn one by one, already in world space. All are bent and
+// their ranges' instances written first, so that the instances go up in one upload.
 void RendererGL::drawSkinned(const View& cam, const Lists& lists) {
     Frustum view = Frustum::of(camState_.viewProj);
+    skinnedDraws_.clear();
+    instances_.clear();
     for (const Drawable& d : lists.drawables) {
         if (d.kind != Kind::Skinned || !onLayer(cam, *d.r) || !view.sees(d.bounds)) continue;
         auto* s = static_cast<SkinnedMeshRenderer*>(d.r);
@@ -305,22 +308,25 @@ void RendererGL::drawSkinned(const View& cam, const Lists& lists) {
             cached = &res_->dynamicMesh(s, *m, skinPos_, skinNrm_);
             cached->skinnedFrame = framesRendered();
         }
-        GlMesh& g = *cached;
         for (std::size_t i = 0; i < m->subMeshCount(); ++i) {
             const Material* mat = slotMaterial(*s, i);
             if (mat && mat->transparent()) continue;
             Mesh::SubMesh sm = m->subMesh(i);
-            instances_.clear();
             pushInstance(instances_, Mat4(1.f), slotColor(*s, mat));
-            GLuint tex = res_->texture(slotTexture(*s, mat));
-            GlProgram* p = useMeshProgram(variantFor(*s, mat, tex));
-            if (!p) continue;
-            applyMaterial(*p, mat, tex);
-            uploadInstances();
-            res_->bindInstances(g, 0);
-            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.count), GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(std::uintptr_t(sm.first) * sizeof(std::uint32_t)), 1);
+            skinnedDraws_.push_back({s, mat, cached, sm.first, sm.count});
         }
+    }
+    if (skinnedDraws_.empty()) return;
+    uploadInstances();
+    for (std::size_t k = 0; k < skinnedDraws_.size(); ++k) {
+        const SkinnedDraw& it = skinnedDraws_[k];
+        GLuint tex = res_->texture(slotTexture(*it.r, it.material));
+        GlProgram* p = useMeshProgram(variantFor(*it.r, it.material, tex));
+        if (!p) continue;
+        applyMaterial(*p, it.material, tex);
+        res_->bindInstances(*it.gl, k);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(it.count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(std::uintptr_t(it.first) * sizeof(std::uint32_t)), 1);
     }
     glBindVertexArray(0);
 }

@@ -40,6 +40,13 @@ void main() {
 }
 )";
 
+// The finished frame onto the window, texel for texel (cheaper to start than the GL's own copy).
+inline constexpr const char* kCopyFragment = R"(#version 330 core
+uniform sampler2D u_src;
+out vec4 o_color;
+void main() { o_color = texelFetch(u_src, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 inline constexpr const char* kCompositeFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_scene;
@@ -111,6 +118,7 @@ bool RendererGL::buildPostPrograms(std::string& error) {
     std::string v = glsl::kPostVertex, head = "#version 330 core\n";
     std::string bright = head + "#define THRESHOLD\n" + glsl::kDownFragment, down = head + glsl::kDownFragment;
     if (!postBright_.build(v.c_str(), bright.c_str(), error) || !postDown_.build(v.c_str(), down.c_str(), error)) return false;
+    if (!copy_.build(v.c_str(), glsl::kCopyFragment, error)) return false;
     for (int i = 0; i < 8; ++i) {
         std::string defines = std::string(i & 1 ? "#define BLOOM\n" : "") + (i & 2 ? "#define GRADE\n" : "") + (i & 4 ? "#define SMOOTH\n" : "");
         std::string f = head + defines + glsl::kCompositeFragment;
@@ -183,6 +191,26 @@ void RendererGL::composite(const GlTarget& src, Vec4 rect, int frameW, int frame
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+}
+
+void RendererGL::present(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(copy_.id());
+    currentVariant_ = ~0u;
+    glUniform1i(copy_.loc("u_src"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frame_.color);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    surface_->present();
 }
 
 } // namespace plat

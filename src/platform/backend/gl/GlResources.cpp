@@ -107,6 +107,44 @@ void GlTarget::release() {
 
 // ---- resources ----------------------------------------------------------------------------------------
 
+std::vector<std::uint8_t> halveLevel(const std::uint8_t* px, int width, int height, int channels) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<std::uint8_t> out(std::size_t(w) * std::size_t(h) * std::size_t(channels));
+    auto blend = [](int p, int q) { return p + (((q - p) * 128 + 128) >> 8); };
+    auto at = [&](int x, int y, int c) {
+        return int(px[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * std::size_t(channels) + std::size_t(c)]);
+    };
+    for (int y = 0; y < h; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            std::uint8_t* o = &out[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * std::size_t(channels)];
+            for (int c = 0; c < channels; ++c)
+                o[c] = std::uint8_t(blend(blend(at(x0, y0, c), at(x1, y0, c)), blend(at(x0, y1, c), at(x1, y1, c))));
+        }
+    }
+    return out;
+}
+
+void uploadMipmapped(GLint internalFormat, GLenum format, int width, int height, int channels, const std::uint8_t* px) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, px);
+    auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    if (!powerOfTwo(width) || !powerOfTwo(height)) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        return;
+    }
+    // Generating them on the GL costs a program build at the first use of each format, far more than this.
+    std::vector<std::uint8_t> level;
+    const std::uint8_t* src = px;
+    for (int lv = 1; width > 1 || height > 1; ++lv) {
+        level = halveLevel(src, width, height, channels);
+        width = std::max(1, width / 2), height = std::max(1, height / 2);
+        glTexImage2D(GL_TEXTURE_2D, lv, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, level.data());
+        src = level.data();
+    }
+}
+
 GlResources::GlResources(Log& log) : log_(log) {
     const std::uint8_t px[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -148,9 +186,7 @@ void GlResources::makeSoftDot() {
         }
     glGenTextures(1, &softDot_);
     glBindTexture(GL_TEXTURE_2D, softDot_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadMipmapped(GL_RGBA8, GL_RGBA, n, n, 4, px.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -296,10 +332,8 @@ GLuint GlResources::texture(const std::shared_ptr<Texture>& t) {
     for (int y = 0; y < h; ++y) std::copy_n(px->data() + (h - 1 - y) * row, row, flipped.data() + y * row);
     if (!e.id) glGenTextures(1, &e.id);
     glBindTexture(GL_TEXTURE_2D, e.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    uploadMipmapped(GL_RGBA8, GL_RGBA, w, h, 4, flipped.data());
     bool point = t->filter == TextureFilter::Point;
-    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     GLint wrap = t->wrap == TextureWrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;

@@ -67,6 +67,15 @@ struct QuadVertex {
     float x, y, z, u, v, r, g, b, a, mode;
 };
 
+/// The next mipmap level of an 8-bit picture of `channels` bytes a texel: half the size (at least 1), each
+/// texel the mean of its two-by-two block, taken as the GL takes it here (across, then down, each pair
+/// blended half and half in eight-bit steps), so that levels made here equal the generated ones.
+std::vector<std::uint8_t> halveLevel(const std::uint8_t* px, int width, int height, int channels);
+
+/// Uploads an 8-bit picture into the bound 2D texture with all its mipmap levels. Power-of-two pictures
+/// get their smaller levels from `halveLevel` (no GL work beyond the uploads); others are left to the GL.
+void uploadMipmapped(GLint internalFormat, GLenum format, int width, int height, int channels, const std::uint8_t* px);
+
 class GlResources {
 public:
     explicit GlResources(Log& log);

@@ -191,11 +191,7 @@ void RendererGL::drawFrame(World& world, bool notify) {
     currentLists_ = nullptr;
     drawnThisFrame_ = true;
     if (surface_->visible()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        surface_->present();
+        present(w, h);
     }
     if (++sweepCounter_ % 300 == 0) res_->sweep();
     else res_->sweepTargets();

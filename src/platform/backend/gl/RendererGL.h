@@ -96,6 +96,13 @@ private:
         std::uint32_t drawable;
         Color color;
     };
+    // One skinned mesh range to draw, with its instance at its place in the pass's instances.
+    struct SkinnedDraw {
+        const Renderable* r;
+        const Material* material;
+        const GlMesh* gl;
+        std::uint32_t first, count;
+    };
     // The lights of one camera as the mesh programs take them.
     struct LightSet {
         int dirCount = 0, pointCount = 0;
@@ -159,6 +166,8 @@ private:
     /// Brings `src` into the frame's `rect` (fractions), upscaled, with the effects applied.
     /// With `smooth`, edges are smoothed on the way (the low anti-aliasing level).
     void composite(const GlTarget& src, Vec4 rect, int frameW, int frameH, const PostEffects& fx, bool smooth);
+    /// Copies the finished frame onto the window and shows it.
+    void present(int width, int height);
 
     /// The mesh program of a variant, built at its first use (nullptr when it does not compile).
     GlProgram* meshProgram(unsigned variant);
@@ -179,7 +188,7 @@ private:
     int frameWidth_ = 1280, frameHeight_ = 720;
     std::unique_ptr<GlResources> res_;
     std::unique_ptr<GlFont> font_;
-    GlProgram sky_, quad_, depth_, postBright_, postDown_, postComposite_[8];
+    GlProgram sky_, quad_, depth_, postBright_, postDown_, postComposite_[8], copy_;
     GlTarget bloom_[3];
     std::unordered_map<unsigned, std::unique_ptr<GlProgram>> meshPrograms_;
     unsigned currentVariant_ = ~0u;
@@ -191,6 +200,7 @@ private:
     std::vector<float> instances_;
     std::vector<std::pair<const GlMesh*, std::uint32_t>> casters_;
     std::vector<std::pair<float, std::uint32_t>> skinnedOrder_;
+    std::vector<SkinnedDraw> skinnedDraws_;
     std::vector<Vec3> skinPos_, skinNrm_;
     std::vector<TransparentItem> transparent_;
     std::vector<QuadVertex> verts_;
