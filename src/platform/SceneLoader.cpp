@@ -15,6 +15,7 @@
 #include "platform/detail/SceneFormat.h"
 #include "platform/detail/SceneValues.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <set>
@@ -139,9 +140,12 @@ private:
     }
 
     static void checkKeys(const Json& j, const std::string& file, const std::string& where,
-                          std::initializer_list<const char*> allowed) {
-        std::string err;
-        if (!onlyKeys(j, allowed, "", err)) fail(file, where, err);
+                          std::initializer_list<std::string_view> allowed) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
+            if (std::find(allowed.begin(), allowed.end(), k) == allowed.end())
+                fail(file, where, "unknown key '" + k + "'");
+        }
     }
 
     Scope& newScope() { return scopes_.emplace_back(); }
@@ -232,10 +236,47 @@ private:
         assets_[name] = std::move(asset);
     }
 
-    /// The value of `key` in the object `j`, or null when it has none.
-    static const Json* member(const Json& j, const char* key) {
-        auto it = j.find(key);
-        return it == j.end() ? nullptr : &*it;
+    // The keys of an object declaration, read in one walk over it.
+    enum ObjectKey {
+        kTemplate,
+        kName,
+        kId,
+        kTag,
+        kLayer,
+        kActive,
+        kPosition,
+        kRotation,
+        kScale,
+        kSet,
+        kComponents,
+        kChildren,
+        kObjectKeys
+    };
+    struct ObjectKeys {
+        const Json* value[kObjectKeys] = {};
+        const std::string* unknown = nullptr;      ///< first key that no declaration takes
+        const std::string* unknownPlain = nullptr; ///< the same for a declaration without a template
+        const Json* operator[](ObjectKey k) const { return value[k]; }
+    };
+
+    static ObjectKeys objectKeys(const Json& j) {
+        static constexpr std::string_view kNames[kObjectKeys] = {"template", "name",   "id",         "tag",
+                                                                 "layer",    "active", "position",   "rotation",
+                                                                 "scale",    "set",    "components", "children"};
+        ObjectKeys keys;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
+            const std::string_view* n = std::find(std::begin(kNames), std::end(kNames), k);
+            if (n == std::end(kNames)) {
+                if (!keys.unknown) keys.unknown = &k;
+                if (!keys.unknownPlain) keys.unknownPlain = &k;
+                continue;
+            }
+            const auto key = static_cast<ObjectKey>(n - std::begin(kNames));
+            keys.value[key] = &it.value();
+            if (key == kSet && !keys.unknownPlain) keys.unknownPlain = &k;
+        }
+        return keys;
     }
 
     // `key` names the value inside `where`; the place is spelt out only for a message.
@@ -259,10 +300,9 @@ private:
         if (!j.is_object()) fail(file, where, "expected an object");
         at(file, where);
         GameObject* o = nullptr;
-        if (const Json* tv = member(j, "template")) {
-            checkKeys(j, file, where,
-                      {"template", "name", "id", "tag", "layer", "active", "position", "rotation", "scale", "set",
-                       "components", "children"});
+        const ObjectKeys keys = objectKeys(j);
+        if (const Json* tv = keys[kTemplate]) {
+            if (keys.unknown) fail(file, where, "unknown key '" + *keys.unknown + "'");
             if (!tv->is_string()) fail(file, where + "/template", "expected a template name");
             const std::string& tname = tv->get_ref<const std::string&>();
             auto it = templateDecls_.find(tname);
@@ -270,52 +310,49 @@ private:
             // The template's own ids live in a scope of their own.
             Scope& inner = newScope();
             o = buildObject(*it->second.json, it->second.file, it->second.where, inner, depth + 1);
-            applyObjectKeys(*o, j, file, where, scope, depth, /*instance=*/true);
-            if (const Json* set = member(j, "set")) applyOverrides(*o, *set, file, where + "/set", scope, depth);
+            applyObjectKeys(*o, keys, file, where, scope, depth);
+            if (const Json* set = keys[kSet]) applyOverrides(*o, *set, file, where + "/set", scope, depth);
         } else {
-            checkKeys(
-                j, file, where,
-                {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
-            const Json* name = member(j, "name");
+            if (keys.unknownPlain) fail(file, where, "unknown key '" + *keys.unknownPlain + "'");
+            const Json* name = keys[kName];
             if (!name || !name->is_string()) fail(file, where, "an object needs a \"name\"");
             o = &world_.createDetached(name->get<std::string>());
-            applyObjectKeys(*o, j, file, where, scope, depth, false);
+            applyObjectKeys(*o, keys, file, where, scope, depth);
         }
         return o;
     }
 
-    void applyObjectKeys(GameObject& o, const Json& j, const std::string& file, const std::string& where, Scope& scope,
-                         int depth, bool instance) {
-        if (const Json* v = member(j, "name")) {
+    void applyObjectKeys(GameObject& o, const ObjectKeys& j, const std::string& file, const std::string& where,
+                         Scope& scope, int depth) {
+        if (const Json* v = j[kName]) {
             if (!v->is_string()) fail(file, where + "/name", "expected text");
             o.setName(v->get<std::string>());
         }
-        if (const Json* v = member(j, "id")) {
+        if (const Json* v = j[kId]) {
             if (!v->is_string()) fail(file, where + "/id", "expected text");
             const std::string& id = v->get_ref<const std::string&>();
             if (scope.objects.count(id) || scope.components.count(id))
                 fail(file, where + "/id", "id '" + id + "' is used twice");
             scope.objects[id] = &o;
         }
-        if (const Json* v = member(j, "tag")) {
+        if (const Json* v = j[kTag]) {
             if (!v->is_string()) fail(file, where + "/tag", "expected text");
             o.setTag(v->get<std::string>());
         }
-        if (const Json* v = member(j, "layer")) {
+        if (const Json* v = j[kLayer]) {
             int layer = -1;
             if (!jsonInt(*v, layer) || layer < 0 || layer > 31)
                 fail(file, where + "/layer", "expected a whole number from 0 to 31");
             o.setLayer(layer);
         }
-        if (const Json* v = member(j, "active")) {
+        if (const Json* v = j[kActive]) {
             if (!v->is_boolean()) fail(file, where + "/active", "expected true or false");
             o.setActive(v->get<bool>()); // detached: no hooks run
         }
-        if (const Json* v = member(j, "position")) o.transform().setLocalPosition(readVec3(*v, file, where, "/position"));
-        if (const Json* v = member(j, "rotation"))
-            o.transform().setLocalEulerAngles(readVec3(*v, file, where, "/rotation"));
-        if (const Json* v = member(j, "scale")) o.transform().setLocalScale(readVec3(*v, file, where, "/scale"));
-        if (const Json* cs = member(j, "components")) {
+        if (const Json* v = j[kPosition]) o.transform().setLocalPosition(readVec3(*v, file, where, "/position"));
+        if (const Json* v = j[kRotation]) o.transform().setLocalEulerAngles(readVec3(*v, file, where, "/rotation"));
+        if (const Json* v = j[kScale]) o.transform().setLocalScale(readVec3(*v, file, where, "/scale"));
+        if (const Json* cs = j[kComponents]) {
             if (!cs->is_array()) fail(file, where + "/components", "expected a list of components");
             std::string at = where + "/components/";
             const std::size_t base = at.size();
@@ -325,7 +362,7 @@ private:
                 buildComponent(o, (*cs)[i], file, at, scope);
             }
         }
-        if (const Json* ch = member(j, "children")) {
+        if (const Json* ch = j[kChildren]) {
             if (!ch->is_array()) fail(file, where + "/children", "expected a list of objects");
             std::string at = where + "/children/";
             const std::size_t base = at.size();
@@ -336,14 +373,24 @@ private:
                 c->transform().setParent(&o.transform(), false);
             }
         }
-        (void)instance;
     }
 
     void buildComponent(GameObject& o, const Json& j, const std::string& file, const std::string& where, Scope& scope) {
         if (!j.is_object()) fail(file, where, "expected a component");
         at(file, where);
-        checkKeys(j, file, where, {"type", "id", "enabled", "fields"});
-        const Json* tv = member(j, "type");
+        // Its four keys in one walk.
+        const Json* tv = nullptr;
+        const Json* idv = nullptr;
+        const Json* enabledv = nullptr;
+        const Json* fieldsv = nullptr;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
+            if (k == "type") tv = &it.value();
+            else if (k == "id") idv = &it.value();
+            else if (k == "enabled") enabledv = &it.value();
+            else if (k == "fields") fieldsv = &it.value();
+            else fail(file, where, "unknown key '" + k + "'");
+        }
         if (!tv || !tv->is_string()) fail(file, where, "a component needs a \"type\"");
         const std::string& type = tv->get_ref<const std::string&>();
         const ClassInfo* info = world_.types().find(type);
@@ -351,18 +398,18 @@ private:
         Component& c = world_.addComponentDetached(o, *info);
         // Only the kinds whose operation names are checked once everything is built.
         if (dynamic_cast<Button*>(&c) || dynamic_cast<Animator*>(&c)) built_.push_back({&c, file, where});
-        if (const Json* v = member(j, "id")) {
+        if (const Json* v = idv) {
             if (!v->is_string()) fail(file, where + "/id", "expected text");
             const std::string& id = v->get_ref<const std::string&>();
             if (scope.objects.count(id) || scope.components.count(id))
                 fail(file, where + "/id", "id '" + id + "' is used twice");
             scope.components[id] = &c;
         }
-        if (const Json* v = member(j, "enabled")) {
+        if (const Json* v = enabledv) {
             if (!v->is_boolean()) fail(file, where + "/enabled", "expected true or false");
             c.setEnabled(v->get<bool>()); // detached: no hooks run
         }
-        if (const Json* v = member(j, "fields")) applyFields(c, *v, file, where + "/fields", scope);
+        if (const Json* v = fieldsv) applyFields(c, *v, file, where + "/fields", scope);
     }
 
     void applyFields(Component& c, const Json& fields, const std::string& file, const std::string& where,
@@ -376,7 +423,7 @@ private:
             return it == assets_.end() ? nullptr : it->second;
         };
         reader.deferRef = [this, &c, &current, &file, &scope](const std::vector<std::size_t>& indices, const Json& v,
-                                                             const std::string& place) {
+                                                              const std::string& place) {
             pending_.push_back({&c, current, indices, v, &scope, file, place});
         };
         std::string at = where + "/";
