@@ -130,7 +130,7 @@ private:
         Component* component;
         const FieldInfo* field;
         std::vector<std::size_t> indices;
-        Json value;
+        const Json* value; ///< inside one of the parsed files, which outlive the build
         Scope* scope;
         std::string file, where;
     };
@@ -424,7 +424,7 @@ private:
         };
         reader.deferRef = [this, &c, &current, &file, &scope](const std::vector<std::size_t>& indices, const Json& v,
                                                               const std::string& place) {
-            pending_.push_back({&c, current, indices, v, &scope, file, place});
+            pending_.push_back({&c, current, indices, &v, &scope, file, place});
         };
         std::string at = where + "/";
         const std::size_t base = at.size();
@@ -533,7 +533,7 @@ private:
                 type = type->element.get();
             }
             at(p.file, p.where);
-            std::string err = resolveRef(*type, slot, p.value, *p.scope);
+            std::string err = resolveRef(*type, slot, *p.value, *p.scope);
             if (!err.empty()) fail(p.file, p.where, err);
         }
     }
