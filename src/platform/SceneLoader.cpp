@@ -15,6 +15,7 @@
 #include "platform/detail/SceneFormat.h"
 #include "platform/detail/SceneValues.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <set>
@@ -67,7 +68,8 @@ public:
 
     /// Builds the scene detached; on success hands back roots and templates, else throws LoadError.
     void build() {
-        Json doc = readJsonFile(file_);
+        // The parsed files stay alive for the whole build: the template declarations point into them.
+        const Json& doc = docs_.emplace_back(readJsonFile(file_));
         if (!doc.is_object()) fail(file_, "", "a scene file holds one JSON object");
         checkKeys(doc, file_, "", {"scene", "fixedStep", "include", "assets", "templates", "objects"});
         if (doc.contains("fixedStep")) {
@@ -82,7 +84,7 @@ public:
         // references to templates from anywhere resolve once everything is built.
         for (auto& [name, decl] : templateDecls_) {
             Scope& ts = newScope();
-            GameObject* t = buildObject(decl.json, decl.file, decl.where, ts, 0);
+            GameObject* t = buildObject(*decl.json, decl.file, decl.where, ts, 0);
             t->setName(name);
             builtTemplates_.push_back(t);
         }
@@ -117,7 +119,7 @@ private:
         std::map<std::string, Component*> components;
     };
     struct TemplateDecl {
-        Json json;
+        const Json* json;
         std::string file, where;
     };
     struct BuiltComponent {
@@ -128,7 +130,7 @@ private:
         Component* component;
         const FieldInfo* field;
         std::vector<std::size_t> indices;
-        Json value;
+        const Json* value; ///< inside one of the parsed files, which outlive the build
         Scope* scope;
         std::string file, where;
     };
@@ -138,9 +140,12 @@ private:
     }
 
     static void checkKeys(const Json& j, const std::string& file, const std::string& where,
-                          std::initializer_list<const char*> allowed) {
-        std::string err;
-        if (!onlyKeys(j, allowed, "", err)) fail(file, where, err);
+                          std::initializer_list<std::string_view> allowed) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
+            if (std::find(allowed.begin(), allowed.end(), k) == allowed.end())
+                fail(file, where, "unknown key '" + k + "'");
+        }
     }
 
     Scope& newScope() { return scopes_.emplace_back(); }
@@ -153,7 +158,7 @@ private:
     // Template cycles, nesting and the number of objects, refused before anything is built.
     void checkShape(const Json& doc) {
         std::map<std::string, const Json*> templates;
-        for (auto& [name, decl] : templateDecls_) templates[name] = &decl.json;
+        for (auto& [name, decl] : templateDecls_) templates[name] = decl.json;
         std::vector<std::string> cycle = findTemplateCycle(templates);
         if (!cycle.empty()) {
             std::string chain;
@@ -171,7 +176,7 @@ private:
             if (total > kMaxSceneObjects)
                 fail(file, where, "the scene would create more than " + std::to_string(kMaxSceneObjects) + " objects");
         };
-        for (auto& [name, decl] : templateDecls_) count(decl.json, decl.file, decl.where);
+        for (auto& [name, decl] : templateDecls_) count(*decl.json, decl.file, decl.where);
         if (doc.contains("objects") && doc["objects"].is_array())
             for (std::size_t i = 0; i < doc["objects"].size(); ++i)
                 count(doc["objects"][i], file_, "/objects/" + std::to_string(i));
@@ -189,7 +194,7 @@ private:
                 if (!fs::is_regular_file(path))
                     fail(file, "/include/" + std::to_string(i), "cannot read '" + path + "'");
                 at(path, "");
-                Json sub = readJsonFile(path);
+                const Json& sub = docs_.emplace_back(readJsonFile(path));
                 if (!sub.is_object()) fail(path, "", "an included file holds one JSON object");
                 checkKeys(sub, path, "", {"include", "assets", "templates"});
                 readDeclarations(sub, path);
@@ -209,7 +214,7 @@ private:
                     fail(file, where, "a template needs a \"name\"");
                 std::string name = ts[i]["name"].get<std::string>();
                 if (templateDecls_.count(name)) fail(file, where, "template '" + name + "' is declared twice");
-                templateDecls_[name] = {ts[i], file, where};
+                templateDecls_[name] = {&ts[i], file, where};
             }
         }
     }
@@ -231,18 +236,62 @@ private:
         assets_[name] = std::move(asset);
     }
 
-    static Vec3 readVec3(const Json& j, const std::string& file, const std::string& where) {
+    // The keys of an object declaration, read in one walk over it.
+    enum ObjectKey {
+        kTemplate,
+        kName,
+        kId,
+        kTag,
+        kLayer,
+        kActive,
+        kPosition,
+        kRotation,
+        kScale,
+        kSet,
+        kComponents,
+        kChildren,
+        kObjectKeys
+    };
+    struct ObjectKeys {
+        const Json* value[kObjectKeys] = {};
+        const std::string* unknown = nullptr;      ///< first key that no declaration takes
+        const std::string* unknownPlain = nullptr; ///< the same for a declaration without a template
+        const Json* operator[](ObjectKey k) const { return value[k]; }
+    };
+
+    static ObjectKeys objectKeys(const Json& j) {
+        static constexpr std::string_view kNames[kObjectKeys] = {"template", "name",   "id",         "tag",
+                                                                 "layer",    "active", "position",   "rotation",
+                                                                 "scale",    "set",    "components", "children"};
+        ObjectKeys keys;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
+            const std::string_view* n = std::find(std::begin(kNames), std::end(kNames), k);
+            if (n == std::end(kNames)) {
+                if (!keys.unknown) keys.unknown = &k;
+                if (!keys.unknownPlain) keys.unknownPlain = &k;
+                continue;
+            }
+            const auto key = static_cast<ObjectKey>(n - std::begin(kNames));
+            keys.value[key] = &it.value();
+            if (key == kSet && !keys.unknownPlain) keys.unknownPlain = &k;
+        }
+        return keys;
+    }
+
+    // `key` names the value inside `where`; the place is spelt out only for a message.
+    static Vec3 readVec3(const Json& j, const std::string& file, const std::string& where, const char* key) {
         if (j.is_number()) {
             float f = 0.f;
-            if (!jsonFloat(j, f)) fail(file, where, "a number is out of the float range");
+            if (!jsonFloat(j, f)) fail(file, where + key, "a number is out of the float range");
             return Vec3(f);
         }
         if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-            fail(file, where, "expected [x, y, z]");
+            fail(file, where + key, "expected [x, y, z]");
         float f[3];
         for (std::size_t i = 0; i < 3; ++i)
             if (!jsonFloat(j[i], f[i]))
-                fail(file, where + "/" + std::to_string(i), "a number is out of the float range");
+                fail(file, where + key + "/" + std::to_string(i), "a number is out of the float range");
         return {f[0], f[1], f[2]};
     }
 
@@ -251,138 +300,156 @@ private:
         if (!j.is_object()) fail(file, where, "expected an object");
         at(file, where);
         GameObject* o = nullptr;
-        if (j.contains("template")) {
-            checkKeys(j, file, where,
-                      {"template", "name", "id", "tag", "layer", "active", "position", "rotation", "scale", "set",
-                       "components", "children"});
-            if (!j["template"].is_string()) fail(file, where + "/template", "expected a template name");
-            std::string tname = j["template"].get<std::string>();
+        const ObjectKeys keys = objectKeys(j);
+        if (const Json* tv = keys[kTemplate]) {
+            if (keys.unknown) fail(file, where, "unknown key '" + *keys.unknown + "'");
+            if (!tv->is_string()) fail(file, where + "/template", "expected a template name");
+            const std::string& tname = tv->get_ref<const std::string&>();
             auto it = templateDecls_.find(tname);
             if (it == templateDecls_.end()) fail(file, where + "/template", "unknown template '" + tname + "'");
             // The template's own ids live in a scope of their own.
             Scope& inner = newScope();
-            o = buildObject(it->second.json, it->second.file, it->second.where, inner, depth + 1);
-            applyObjectKeys(*o, j, file, where, scope, depth, /*instance=*/true);
-            if (j.contains("set")) applyOverrides(*o, j["set"], file, where + "/set", scope, depth);
+            o = buildObject(*it->second.json, it->second.file, it->second.where, inner, depth + 1);
+            applyObjectKeys(*o, keys, file, where, scope, depth);
+            if (const Json* set = keys[kSet]) applyOverrides(*o, *set, file, where + "/set", scope, depth);
         } else {
-            checkKeys(
-                j, file, where,
-                {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
-            if (!j.contains("name") || !j["name"].is_string()) fail(file, where, "an object needs a \"name\"");
-            o = &world_.createDetached(j["name"].get<std::string>());
-            applyObjectKeys(*o, j, file, where, scope, depth, false);
+            if (keys.unknownPlain) fail(file, where, "unknown key '" + *keys.unknownPlain + "'");
+            const Json* name = keys[kName];
+            if (!name || !name->is_string()) fail(file, where, "an object needs a \"name\"");
+            o = &world_.createDetached(name->get<std::string>());
+            applyObjectKeys(*o, keys, file, where, scope, depth);
         }
         return o;
     }
 
-    void applyObjectKeys(GameObject& o, const Json& j, const std::string& file, const std::string& where, Scope& scope,
-                         int depth, bool instance) {
-        if (j.contains("name")) {
-            if (!j["name"].is_string()) fail(file, where + "/name", "expected text");
-            o.setName(j["name"].get<std::string>());
+    void applyObjectKeys(GameObject& o, const ObjectKeys& j, const std::string& file, const std::string& where,
+                         Scope& scope, int depth) {
+        if (const Json* v = j[kName]) {
+            if (!v->is_string()) fail(file, where + "/name", "expected text");
+            o.setName(v->get<std::string>());
         }
-        if (j.contains("id")) {
-            if (!j["id"].is_string()) fail(file, where + "/id", "expected text");
-            std::string id = j["id"].get<std::string>();
+        if (const Json* v = j[kId]) {
+            if (!v->is_string()) fail(file, where + "/id", "expected text");
+            const std::string& id = v->get_ref<const std::string&>();
             if (scope.objects.count(id) || scope.components.count(id))
                 fail(file, where + "/id", "id '" + id + "' is used twice");
             scope.objects[id] = &o;
         }
-        if (j.contains("tag")) {
-            if (!j["tag"].is_string()) fail(file, where + "/tag", "expected text");
-            o.setTag(j["tag"].get<std::string>());
+        if (const Json* v = j[kTag]) {
+            if (!v->is_string()) fail(file, where + "/tag", "expected text");
+            o.setTag(v->get<std::string>());
         }
-        if (j.contains("layer")) {
+        if (const Json* v = j[kLayer]) {
             int layer = -1;
-            if (!jsonInt(j["layer"], layer) || layer < 0 || layer > 31)
+            if (!jsonInt(*v, layer) || layer < 0 || layer > 31)
                 fail(file, where + "/layer", "expected a whole number from 0 to 31");
             o.setLayer(layer);
         }
-        if (j.contains("active")) {
-            if (!j["active"].is_boolean()) fail(file, where + "/active", "expected true or false");
-            o.setActive(j["active"].get<bool>()); // detached: no hooks run
+        if (const Json* v = j[kActive]) {
+            if (!v->is_boolean()) fail(file, where + "/active", "expected true or false");
+            o.setActive(v->get<bool>()); // detached: no hooks run
         }
-        if (j.contains("position")) o.transform().setLocalPosition(readVec3(j["position"], file, where + "/position"));
-        if (j.contains("rotation"))
-            o.transform().setLocalEulerAngles(readVec3(j["rotation"], file, where + "/rotation"));
-        if (j.contains("scale")) o.transform().setLocalScale(readVec3(j["scale"], file, where + "/scale"));
-        if (j.contains("components")) {
-            const Json& cs = j["components"];
-            if (!cs.is_array()) fail(file, where + "/components", "expected a list of components");
-            for (std::size_t i = 0; i < cs.size(); ++i)
-                buildComponent(o, cs[i], file, where + "/components/" + std::to_string(i), scope);
+        if (const Json* v = j[kPosition]) o.transform().setLocalPosition(readVec3(*v, file, where, "/position"));
+        if (const Json* v = j[kRotation]) o.transform().setLocalEulerAngles(readVec3(*v, file, where, "/rotation"));
+        if (const Json* v = j[kScale]) o.transform().setLocalScale(readVec3(*v, file, where, "/scale"));
+        if (const Json* cs = j[kComponents]) {
+            if (!cs->is_array()) fail(file, where + "/components", "expected a list of components");
+            std::string at = where + "/components/";
+            const std::size_t base = at.size();
+            for (std::size_t i = 0; i < cs->size(); ++i) {
+                at.resize(base);
+                at += std::to_string(i);
+                buildComponent(o, (*cs)[i], file, at, scope);
+            }
         }
-        if (j.contains("children")) {
-            const Json& ch = j["children"];
-            if (!ch.is_array()) fail(file, where + "/children", "expected a list of objects");
-            for (std::size_t i = 0; i < ch.size(); ++i) {
-                GameObject* c = buildObject(ch[i], file, where + "/children/" + std::to_string(i), scope, depth + 1);
+        if (const Json* ch = j[kChildren]) {
+            if (!ch->is_array()) fail(file, where + "/children", "expected a list of objects");
+            std::string at = where + "/children/";
+            const std::size_t base = at.size();
+            for (std::size_t i = 0; i < ch->size(); ++i) {
+                at.resize(base);
+                at += std::to_string(i);
+                GameObject* c = buildObject((*ch)[i], file, at, scope, depth + 1);
                 c->transform().setParent(&o.transform(), false);
             }
         }
-        (void)instance;
     }
 
     void buildComponent(GameObject& o, const Json& j, const std::string& file, const std::string& where, Scope& scope) {
         if (!j.is_object()) fail(file, where, "expected a component");
         at(file, where);
-        checkKeys(j, file, where, {"type", "id", "enabled", "fields"});
-        if (!j.contains("type") || !j["type"].is_string()) fail(file, where, "a component needs a \"type\"");
-        std::string type = j["type"].get<std::string>();
+        // Its four keys in one walk.
+        const Json* tv = nullptr;
+        const Json* idv = nullptr;
+        const Json* enabledv = nullptr;
+        const Json* fieldsv = nullptr;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
+            if (k == "type") tv = &it.value();
+            else if (k == "id") idv = &it.value();
+            else if (k == "enabled") enabledv = &it.value();
+            else if (k == "fields") fieldsv = &it.value();
+            else fail(file, where, "unknown key '" + k + "'");
+        }
+        if (!tv || !tv->is_string()) fail(file, where, "a component needs a \"type\"");
+        const std::string& type = tv->get_ref<const std::string&>();
         const ClassInfo* info = world_.types().find(type);
         if (!info) fail(file, where + "/type", "unknown component '" + type + "'");
         Component& c = world_.addComponentDetached(o, *info);
-        built_.push_back({&c, file, where});
-        if (j.contains("id")) {
-            if (!j["id"].is_string()) fail(file, where + "/id", "expected text");
-            std::string id = j["id"].get<std::string>();
+        // Only the kinds whose operation names are checked once everything is built.
+        if (dynamic_cast<Button*>(&c) || dynamic_cast<Animator*>(&c)) built_.push_back({&c, file, where});
+        if (const Json* v = idv) {
+            if (!v->is_string()) fail(file, where + "/id", "expected text");
+            const std::string& id = v->get_ref<const std::string&>();
             if (scope.objects.count(id) || scope.components.count(id))
                 fail(file, where + "/id", "id '" + id + "' is used twice");
             scope.components[id] = &c;
         }
-        if (j.contains("enabled")) {
-            if (!j["enabled"].is_boolean()) fail(file, where + "/enabled", "expected true or false");
-            c.setEnabled(j["enabled"].get<bool>()); // detached: no hooks run
+        if (const Json* v = enabledv) {
+            if (!v->is_boolean()) fail(file, where + "/enabled", "expected true or false");
+            c.setEnabled(v->get<bool>()); // detached: no hooks run
         }
-        if (j.contains("fields")) applyFields(c, j["fields"], file, where + "/fields", scope);
+        if (const Json* v = fieldsv) applyFields(c, *v, file, where + "/fields", scope);
     }
 
     void applyFields(Component& c, const Json& fields, const std::string& file, const std::string& where,
                      Scope& scope) {
         if (!fields.is_object()) fail(file, where, "expected an object of field values");
-        for (auto& [name, value] : fields.items()) {
+        // One reader for all the fields; the field being read is the one references are deferred for.
+        const FieldInfo* current = nullptr;
+        ValueReader reader;
+        reader.asset = [this](const std::string& name) -> std::shared_ptr<Asset> {
+            auto it = assets_.find(name);
+            return it == assets_.end() ? nullptr : it->second;
+        };
+        reader.deferRef = [this, &c, &current, &file, &scope](const std::vector<std::size_t>& indices, const Json& v,
+                                                              const std::string& place) {
+            pending_.push_back({&c, current, indices, &v, &scope, file, place});
+        };
+        std::string at = where + "/";
+        const std::size_t base = at.size();
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const std::string& name = it.key();
+            const Json& value = it.value();
             const FieldInfo* f = c.classInfo().findField(name);
-            std::string at = where + "/" + name;
+            at.resize(base);
+            at += name;
             this->at(file, at);
             if (!f) fail(file, at, c.typeName() + " has no field '" + name + "'");
             if (f->readOnly()) fail(file, at, c.typeName() + "." + name + " cannot be set");
-            ValueReader reader = makeReader(c, *f, file, at, scope);
+            current = f;
+            reader.where = at;
+            reader.errorWhere = at;
+            reader.indices.clear();
             if (f->address) {
                 std::string err = readValue(f->type, f->address(c), value, reader);
                 if (!err.empty()) fail(file, reader.errorWhere, err);
             } else {
                 std::string err;
-                const Json& v = value;
-                f->write(c, [&](void* tmp) { err = readValue(f->type, tmp, v, reader); });
+                f->write(c, [&](void* tmp) { err = readValue(f->type, tmp, value, reader); });
                 if (!err.empty()) fail(file, reader.errorWhere, err);
             }
         }
-    }
-
-    ValueReader makeReader(Component& c, const FieldInfo& f, const std::string& file, const std::string& at,
-                           Scope& scope) {
-        ValueReader r;
-        r.where = at;
-        r.errorWhere = at;
-        r.asset = [this](const std::string& name) -> std::shared_ptr<Asset> {
-            auto it = assets_.find(name);
-            return it == assets_.end() ? nullptr : it->second;
-        };
-        r.deferRef = [this, &c, &f, file, &scope](const std::vector<std::size_t>& indices, const Json& v,
-                                                  const std::string& where) {
-            pending_.push_back({&c, &f, indices, v, &scope, file, where});
-        };
-        return r;
     }
 
     void applyOverrides(GameObject& root, const Json& set, const std::string& file, const std::string& where,
@@ -466,7 +533,7 @@ private:
                 type = type->element.get();
             }
             at(p.file, p.where);
-            std::string err = resolveRef(*type, slot, p.value, *p.scope);
+            std::string err = resolveRef(*type, slot, *p.value, *p.scope);
             if (!err.empty()) fail(p.file, p.where, err);
         }
     }
@@ -565,6 +632,7 @@ private:
 
     World& world_;
     std::string file_;
+    std::deque<Json> docs_;
     std::deque<Scope> scopes_;
     std::vector<PendingRef> pending_;
     std::set<const Component*> removed_; // never dereferenced: only compared

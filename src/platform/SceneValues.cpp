@@ -73,7 +73,7 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
         return "";
     case FieldKind::String:
         if (!v.is_string()) return bad("expected text");
-        *static_cast<std::string*>(slot) = v.get<std::string>();
+        *static_cast<std::string*>(slot) = v.get_ref<const std::string&>();
         return "";
     case FieldKind::Vector2:
         if (!numbers(v, 2)) return bad("expected [x, y]");
@@ -129,8 +129,9 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
     }
     case FieldKind::Enum: {
         if (v.is_string()) {
+            const std::string& name = v.get_ref<const std::string&>();
             for (std::size_t i = 0; i < type.enumNames.size(); ++i)
-                if (type.enumNames[i] == v.get<std::string>()) {
+                if (type.enumNames[i] == name) {
                     *static_cast<int*>(slot) = static_cast<int>(i);
                     return "";
                 }
@@ -172,15 +173,18 @@ std::string readValue(const ValueType& type, void* slot, const Json& v, ValueRea
     case FieldKind::List: {
         if (!v.is_array()) return bad("expected a list");
         type.resize(slot, v.size());
-        std::string base = r.where;
+        // The element's place is the list's with "/<index>" added, and is cut back after each element.
+        const std::size_t base = r.where.size();
         for (std::size_t i = 0; i < v.size(); ++i) {
-            r.where = base + "/" + std::to_string(i);
+            r.where.resize(base);
+            r.where += '/';
+            r.where += std::to_string(i);
             r.indices.push_back(i);
             std::string err = readValue(*type.element, type.at(slot, i), v[i], r);
             r.indices.pop_back();
             if (!err.empty()) return err;
         }
-        r.where = base;
+        r.where.resize(base);
         return "";
     }
     }
