@@ -317,8 +317,9 @@ Component& World::adoptComponent(GameObject& o, std::unique_ptr<Component> c, co
     }
     ComponentSlot& slot = components_[index];
     slot.component = c.get();
-    c->world_ = this;
     c->object_ = &o;
+    c->transform_ = &o.transform_;
+    c->time_ = &time_;
     c->info_ = &info;
     c->id_ = {index, slot.generation};
     Component& ref = *c;
