@@ -222,7 +222,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         noteWrite();
     }
     refreshActiveInHierarchy(self);
-    w.markStructureChanged();
+    w.noteReparented(self);
     bool nowActive = self.activeInHierarchy();
     if (wasActive != nowActive) w.activationChanged(self, nowActive);
 }
