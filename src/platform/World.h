@@ -302,6 +302,7 @@ private:
     /// Objects or components left the scene and were freed.
     void noteFreed() {
         ++structureVersion_;
+        ++freedVersion_;
         sweepPending_ = true;
     }
     /// An object gained a component.
@@ -375,13 +376,20 @@ private:
     mutable std::uint64_t tagEpoch_ = 1;
     /// The list of a tag, made afresh from the scene order when it is not valid.
     TagList& tagList(std::string_view tag) const;
-    /// Drops the lists of the tags found in a subtree.
-    void forgetTagsIn(GameObject& root) const;
+    /// Drops the tag lists and component listings a subtree's objects and components belong to.
+    void forgetListsIn(GameObject& root) const;
+    /// Drops the component listings a component of this object belongs to.
+    void forgetListingsOf(const GameObject& o) const;
+    // Kept like the tag lists: while no component of the type joins or moves (see tagLists_).
     struct TypeCache {
-        std::uint64_t version = 0;
+        bool (*isA)(const Component&) = nullptr;
+        std::uint64_t epoch = 0;        // valid while it equals tagEpoch_
+        std::uint64_t freedVersion = 0; // destroyed components dropped up to here
         std::vector<Component*> components;
+        std::vector<SlotId> ids; // beside components
     };
     mutable std::unordered_map<std::type_index, TypeCache> typeCaches_;
+    std::uint64_t freedVersion_ = 0;
 
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<DelayedCall> calls_;

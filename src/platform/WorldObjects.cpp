@@ -132,7 +132,7 @@ std::pair<std::size_t, std::size_t> World::hookOffsets(std::size_t at) const {
 
 void World::noteSubtreeAdded(GameObject& root) {
     ++structureVersion_;
-    forgetTagsIn(root);
+    forgetListsIn(root);
     if (orderStale_) return;
     // A long run of additions between two reads costs less built afresh.
     if (addedPending_.size() >= 64) orderStale_ = true, addedPending_.clear();
@@ -141,6 +141,7 @@ void World::noteSubtreeAdded(GameObject& root) {
 
 void World::noteComponentAdded(GameObject& o) {
     ++structureVersion_;
+    forgetListingsOf(o);
     if (orderStale_) return;
     if (gainedPending_.size() >= 64) orderStale_ = true, gainedPending_.clear();
     else gainedPending_.push_back(o.id_);
@@ -148,7 +149,7 @@ void World::noteComponentAdded(GameObject& o) {
 
 void World::noteReparented(GameObject& o) {
     ++structureVersion_;
-    forgetTagsIn(o);
+    forgetListsIn(o);
     if (orderStale_) return;
     // Moved at once, while the order holds everything else where it stands. With copies or new components
     // still to be put in, or many moves between two reads, it is built afresh instead.
@@ -311,12 +312,26 @@ bool World::insertSubtree(GameObject& root) const {
 
 const std::vector<Component*>& World::sceneComponentsOf(std::type_index type, bool (*isA)(const Component&)) const {
     TypeCache& cache = typeCaches_[type];
-    if (cache.version != structureVersion_) {
+    if (cache.epoch != tagEpoch_) {
+        cache.isA = isA;
         cache.components.clear();
+        cache.ids.clear();
         for (GameObject* o : sceneObjects())
             for (auto& c : o->components_)
-                if (isA(*c)) cache.components.push_back(c.get());
-        cache.version = structureVersion_;
+                if (isA(*c)) cache.components.push_back(c.get()), cache.ids.push_back(c->id_);
+        cache.epoch = tagEpoch_;
+        cache.freedVersion = freedVersion_;
+    } else if (cache.freedVersion != freedVersion_) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < cache.ids.size(); ++i) {
+            if (!resolveComponent(cache.ids[i])) continue;
+            cache.components[kept] = cache.components[i];
+            cache.ids[kept] = cache.ids[i];
+            ++kept;
+        }
+        cache.components.resize(kept);
+        cache.ids.resize(kept);
+        cache.freedVersion = freedVersion_;
     }
     return cache.components;
 }
@@ -341,14 +356,26 @@ void World::noteTagChanged(std::string_view tag) const {
     if (auto it = tagLists_.find(tag); it != tagLists_.end()) it->second.epoch = 0;
 }
 
-void World::forgetTagsIn(GameObject& root) const {
-    if (tagLists_.empty()) return;
+void World::forgetListsIn(GameObject& root) const {
+    if (tagLists_.empty() && typeCaches_.empty()) return;
     std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         noteTagChanged(o->tag_);
+        forgetListingsOf(*o);
         stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+    }
+}
+
+void World::forgetListingsOf(const GameObject& o) const {
+    for (auto& [type, cache] : typeCaches_) {
+        if (cache.epoch != tagEpoch_) continue;
+        for (const auto& c : o.components_)
+            if (cache.isA(*c)) {
+                cache.epoch = 0;
+                break;
+            }
     }
 }
 

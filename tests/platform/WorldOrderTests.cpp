@@ -132,9 +132,15 @@ protected:
 
 const std::vector<std::string> kTags = {"A", "B", "C", "Untagged"};
 
-/// What the tag finds must answer: a walk of the whole scene in order, active objects only.
+/// What the tag finds must answer: a walk of the whole scene in order, active objects only; and the
+/// world's listing of a component class: every one in the scene, in order.
 void expectTagFindsAsAScan(const plat::World& w, const std::string& when) {
     const std::vector<GameObject*> order = walkedOrder(w);
+    std::vector<plat::Component*> probes;
+    for (GameObject* o : order)
+        for (const auto& c : o->components())
+            if (dynamic_cast<Probe*>(c.get())) probes.push_back(c.get());
+    ASSERT_EQ(w.sceneComponentsOf<Probe>(), probes) << when;
     for (const std::string& tag : kTags) {
         std::vector<GameObject*> expected;
         for (GameObject* o : order)
@@ -183,7 +189,7 @@ TEST(WorldOrder, TagFindsAndHookOrderFollowTagsMovesActivationCopiesAndDestructi
             if (to != o && !to->transform().isChildOf(o->transform()))
                 o->transform().setParent(&to->transform(), rng.range(0, 2) == 1);
         };
-        switch (rng.range(0, 13)) {
+        switch (rng.range(0, 14)) {
         case 0: named(w.createObject("")); break;
         case 1: named(w.createObject("", &pick()->transform())); break;
         case 2: w.destroy(pick()); break;
@@ -200,6 +206,9 @@ TEST(WorldOrder, TagFindsAndHookOrderFollowTagsMovesActivationCopiesAndDestructi
         }
         case 10: w.instantiate(stencil); break;
         case 11: pick()->addComponent<Probe>(); break;
+        case 12:
+            if (Probe* p = pick()->getComponent<Probe>()) w.destroy(p);
+            break;
         default: (void)w.findAllWithTag(tagOf()); break; // a read between changes keeps the lists in use
         }
     };
