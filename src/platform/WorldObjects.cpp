@@ -358,7 +358,8 @@ void World::noteTagChanged(std::string_view tag) const {
 
 void World::forgetListsIn(GameObject& root) const {
     if (tagLists_.empty() && typeCaches_.empty()) return;
-    std::vector<GameObject*> stack{&root};
+    std::vector<GameObject*>& stack = walkScratch_;
+    stack.assign(1, &root);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
