@@ -38,8 +38,8 @@ public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *object_; }
-    Transform& transform() const;
-    World& world() const { return *world_; }
+    Transform& transform() const { return *transform_; }
+    World& world() const;
     /// The registered class of this component.
     const ClassInfo& classInfo() const { return *info_; }
     const std::string& typeName() const { return info_->name; }
@@ -122,7 +122,7 @@ public:
     const std::string& activeSceneName() const;
 
     // ---- the platform's services, reached through the world --------------------------------------------
-    Time& time() const;
+    Time& time() const { return *time_; }
     Random& random() const;
     Log& log() const;
     SettingsStore& settings() const;
@@ -168,8 +168,11 @@ private:
     friend SlotId detail::slotOf(const Component&);
     friend World* detail::worldOf(const Component&);
 
-    World* world_ = nullptr;
+    // The world is reached through the object; the transform and the clock, which nearly every hook asks
+    // for, are held here, so that asking costs no call and the fields of a small class still share the line.
     GameObject* object_ = nullptr;
+    Transform* transform_ = nullptr;
+    Time* time_ = nullptr;
     const ClassInfo* info_ = nullptr;
     SlotId id_;
     bool enabled_ = true;

@@ -262,7 +262,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         markRescaled();
     }
     refreshActiveInHierarchy(self);
-    w.markStructureChanged();
+    w.noteReparented(self);
     bool nowActive = self.activeInHierarchy();
     if (wasActive != nowActive) w.activationChanged(self, nowActive);
 }

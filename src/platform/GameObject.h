@@ -143,7 +143,8 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = t.empty() ? "Untagged" : std::move(t); }
+    /// Sets the tag ("Untagged" for an empty one); the world's tag lists follow.
+    void setTag(std::string t);
     bool compareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void setLayer(int l) { layer_ = l < 0 ? 0 : (l > 31 ? 31 : l); }

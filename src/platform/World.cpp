@@ -30,7 +30,7 @@ GameObject* resolveObject(const World* w, SlotId id) { return w->resolveObject(i
 Component* resolveComponent(const World* w, SlotId id) { return w->resolveComponent(id); }
 Transform* transformOf(GameObject* o) { return &o->transform(); }
 World* worldOf(const GameObject& o) { return o.world_; }
-World* worldOf(const Component& c) { return c.world_; }
+World* worldOf(const Component& c) { return &c.object_->world(); }
 SlotId slotOf(const GameObject& o) { return o.id_; }
 SlotId slotOf(const Component& c) { return c.id_; }
 GameObject* objectOfTransform(const Transform& t) { return &t.gameObject(); }
@@ -79,34 +79,33 @@ void World::runSystems(FramePhase phase) {
 
 // ---- Component ------------------------------------------------------------------------------------------
 
-Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    world_->componentEnabledChanged(*this);
+    world().componentEnabledChanged(*this);
 }
 bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && live_ && object_->activeInHierarchy(); }
-void Component::callLater(std::string_view op, double delay) { world_->scheduleCall(*this, op, delay, -1); }
+void Component::callLater(std::string_view op, double delay) { world().scheduleCall(*this, op, delay, -1); }
 void Component::callRepeating(std::string_view op, double first, double period) {
-    world_->scheduleCall(*this, op, first, std::max(0.0, period));
+    world().scheduleCall(*this, op, first, std::max(0.0, period));
 }
-void Component::cancelCalls(std::string_view op) { world_->cancelCalls(*this, op, false); }
-void Component::cancelAllCalls() { world_->cancelCalls(*this, {}, true); }
-bool Component::isCallPending(std::string_view op) const { return world_->isCallPending(*this, op); }
-bool Component::callOperation(std::string_view op, const OpArg& arg) { return world_->callOperation(*this, op, arg); }
-SequenceHandle Component::startSequence(Sequence seq) { return world_->startSequence(*this, std::move(seq)); }
-void Component::stopSequence(SequenceHandle h) { world_->stopSequence(h); }
-void Component::stopAllSequences() { world_->stopSequencesOf(*this); }
-bool Component::isRunning(SequenceHandle h) const { return world_->isRunning(h); }
-Time& Component::time() const { return world_->time(); }
-Random& Component::random() const { return world_->random(); }
-Log& Component::log() const { return world_->log(); }
-SettingsStore& Component::settings() const { return world_->settings(); }
-AppServices& Component::app() const { return world_->app(); }
-Input& Component::input() const { return world_->input(); }
-Physics& Component::physics() const { return world_->physics(); }
-Renderer& Component::renderer() const { return world_->renderer(); }
-Audio& Component::audio() const { return world_->audio(); }
-void Component::destroyObject(double delay) { world_->destroy(object_, delay); }
+void Component::cancelCalls(std::string_view op) { world().cancelCalls(*this, op, false); }
+void Component::cancelAllCalls() { world().cancelCalls(*this, {}, true); }
+bool Component::isCallPending(std::string_view op) const { return world().isCallPending(*this, op); }
+bool Component::callOperation(std::string_view op, const OpArg& arg) { return world().callOperation(*this, op, arg); }
+SequenceHandle Component::startSequence(Sequence seq) { return world().startSequence(*this, std::move(seq)); }
+void Component::stopSequence(SequenceHandle h) { world().stopSequence(h); }
+void Component::stopAllSequences() { world().stopSequencesOf(*this); }
+bool Component::isRunning(SequenceHandle h) const { return world().isRunning(h); }
+Random& Component::random() const { return world().random(); }
+Log& Component::log() const { return world().log(); }
+SettingsStore& Component::settings() const { return world().settings(); }
+AppServices& Component::app() const { return world().app(); }
+Input& Component::input() const { return world().input(); }
+Physics& Component::physics() const { return world().physics(); }
+Renderer& Component::renderer() const { return world().renderer(); }
+Audio& Component::audio() const { return world().audio(); }
+void Component::destroyObject(double delay) { world().destroy(object_, delay); }
 
 } // namespace plat

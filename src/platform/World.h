@@ -151,11 +151,16 @@ public:
     Component& addComponentDetached(GameObject& object, const ClassInfo& info);
     /// Takes a component off a detached object without running any hook (a template override's removal).
     void removeComponentDetached(Component& c);
-    /// Any change of the hierarchy the scene order cannot follow step by step (a move, a new component).
+    /// Any change of the hierarchy the scene order cannot follow step by step (a load, a new component).
     void markStructureChanged() {
         ++structureVersion_;
         orderStale_ = true;
+        ++tagEpoch_;
     }
+    /// An object was given a new parent (or none): it and its subtree now hang where they hang.
+    void noteReparented(GameObject& object);
+    /// An object's tag changed from or to this one.
+    void noteTagChanged(std::string_view tag) const;
     /// Goes up with every change of which objects and components the scene holds and where.
     std::uint64_t structureVersion() const { return structureVersion_; }
     /// Goes up with every write of a transform's local values (position, rotation or scale).
@@ -297,10 +302,14 @@ private:
     /// Objects or components left the scene and were freed.
     void noteFreed() {
         ++structureVersion_;
+        ++freedVersion_;
         sweepPending_ = true;
     }
     /// An object gained a component.
     void noteComponentAdded(GameObject& o);
+    /// Takes a moved subtree out of the order where it stood and puts it in where it now hangs; false when
+    /// either place cannot be told.
+    bool moveSubtree(GameObject& root) const;
     /// Brings the scene order and the hook lists up to date.
     void refreshOrder() const;
     void rebuildOrder() const;
@@ -351,11 +360,36 @@ private:
     mutable std::vector<SlotId> gainedPending_;     // objects that gained components
     mutable std::vector<GameObject*> walkScratch_;
     mutable std::shared_ptr<HookLists> hookLists_;
+    mutable std::uint32_t movesSinceRead_ = 0;
+    // The scene objects of each tag asked for, inactive ones included, in scene order. A list is kept while
+    // no object of its tag joins, moves or changes tag (the order of the others among themselves stays);
+    // destroyed objects are dropped as it is read. A load or a change the order cannot follow renews them all.
+    struct TagList {
+        std::uint64_t epoch = 0; // valid while it equals tagEpoch_
+        std::vector<SlotId> objects;
+    };
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    mutable std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tagLists_;
+    mutable std::uint64_t tagEpoch_ = 1;
+    /// The list of a tag, made afresh from the scene order when it is not valid.
+    TagList& tagList(std::string_view tag) const;
+    /// Drops the tag lists and component listings a subtree's objects and components belong to.
+    void forgetListsIn(GameObject& root) const;
+    /// Drops the component listings a component of this object belongs to.
+    void forgetListingsOf(const GameObject& o) const;
+    // Kept like the tag lists: while no component of the type joins or moves (see tagLists_).
     struct TypeCache {
-        std::uint64_t version = 0;
+        bool (*isA)(const Component&) = nullptr;
+        std::uint64_t epoch = 0;        // valid while it equals tagEpoch_
+        std::uint64_t freedVersion = 0; // destroyed components dropped up to here
         std::vector<Component*> components;
+        std::vector<SlotId> ids; // beside components
     };
     mutable std::unordered_map<std::type_index, TypeCache> typeCaches_;
+    std::uint64_t freedVersion_ = 0;
 
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<DelayedCall> calls_;

@@ -51,6 +51,8 @@ template <void (Component::*Hook)()> void World::runHookList(const std::vector<H
     // this one runs keeps large scenes from waiting on memory for each. Once a scene outgrows the caches a
     // fetch takes as long as a few dozen small hooks, hence the distance.
     constexpr std::size_t kAhead = 32;
+    // The lists a loop holds are never changed under it (a change copies them first).
+    const HookEntry* entries = list.data();
     const std::size_t n = list.size();
     std::size_t i = 0;
     Component* c = nullptr;
@@ -59,14 +61,20 @@ template <void (Component::*Hook)()> void World::runHookList(const std::vector<H
         try {
             for (; i < n; ++i) {
                 if (i + kAhead < n) {
-                    const HookEntry& next = list[i + kAhead];
+                    const HookEntry& next = entries[i + kAhead];
                     __builtin_prefetch(next.component);
                     __builtin_prefetch(reinterpret_cast<const char*>(next.component) + 64);
                     __builtin_prefetch(next.object);
+                    __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 64);
                 }
-                c = resolveComponent(list[i].id);
-                // isActiveAndEnabled, spelt out so that it inlines
-                if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->live_ && c->object_->activeInHierarchy())
+                const HookEntry& e = entries[i];
+                // The slot table only grows (slots are reused, never taken away), so an entry's index is
+                // inside it; a hook may have grown it, so it is read afresh.
+                const ComponentSlot& slot = components_.data()[e.id.index];
+                c = slot.generation == e.id.generation ? slot.component : nullptr;
+                // isActiveAndEnabled, spelt out so that it inlines. A live component's object is the entry's
+                // own, so its flag is read without waiting for the component.
+                if (c && e.object->activeInHierarchy() && c->started_ && c->enabled_ && !c->destroyed_ && c->live_)
                     (c->*Hook)();
             }
         } catch (const std::exception& ex) {

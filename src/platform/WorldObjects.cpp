@@ -50,15 +50,16 @@ GameObject& World::createObject(std::string name, Transform* parent) {
 
 GameObject& World::createDetached(std::string name) { return newObject(std::move(name)); }
 
+// Both are halves of a re-parenting, which tells the scene order afterwards (noteReparented).
 void World::attachRoot(GameObject& o) {
     roots_.push_back(&o);
     setSceneFlags(o, true, false);
-    markStructureChanged();
+    ++structureVersion_;
 }
 
 void World::detachRoot(GameObject& o) {
     eraseRoot(o);
-    markStructureChanged();
+    ++structureVersion_;
 }
 
 void World::eraseRoot(GameObject& o) {
@@ -131,6 +132,7 @@ std::pair<std::size_t, std::size_t> World::hookOffsets(std::size_t at) const {
 
 void World::noteSubtreeAdded(GameObject& root) {
     ++structureVersion_;
+    forgetListsIn(root);
     if (orderStale_) return;
     // A long run of additions between two reads costs less built afresh.
     if (addedPending_.size() >= 64) orderStale_ = true, addedPending_.clear();
@@ -139,12 +141,61 @@ void World::noteSubtreeAdded(GameObject& root) {
 
 void World::noteComponentAdded(GameObject& o) {
     ++structureVersion_;
+    forgetListingsOf(o);
     if (orderStale_) return;
     if (gainedPending_.size() >= 64) orderStale_ = true, gainedPending_.clear();
     else gainedPending_.push_back(o.id_);
 }
 
+void World::noteReparented(GameObject& o) {
+    ++structureVersion_;
+    forgetListsIn(o);
+    if (orderStale_) return;
+    // Moved at once, while the order holds everything else where it stands. With copies or new components
+    // still to be put in, or many moves between two reads, it is built afresh instead.
+    if (!addedPending_.empty() || !gainedPending_.empty() || ++movesSinceRead_ > 64) {
+        orderStale_ = true;
+        return;
+    }
+    if (sweepPending_) sweepOrder();
+    if (!orderStale_ && !moveSubtree(o)) orderStale_ = true;
+}
+
+bool World::moveSubtree(GameObject& root) const {
+    auto it = std::find(order_.begin(), order_.end(), &root);
+    if (it != order_.end()) {
+        // The subtree stands in one piece from its root on, depth first: its shape did not change.
+        const std::size_t at = static_cast<std::size_t>(it - order_.begin());
+        std::size_t end = at, steps = 0, frames = 0;
+        std::vector<GameObject*>& stack = walkScratch_;
+        stack.assign(1, &root);
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (end == order_.size() || order_[end] != o) return false;
+            steps += orderEntries_[end].steps, frames += orderEntries_[end].frames;
+            ++end;
+            stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+        }
+        const auto [stepAt, frameAt] = hookOffsets(at);
+        auto cut = [](auto& list, std::size_t from, std::size_t count) {
+            auto first = list.begin() + static_cast<std::ptrdiff_t>(from);
+            list.erase(first, first + static_cast<std::ptrdiff_t>(count));
+        };
+        cut(order_, at, end - at);
+        cut(orderEntries_, at, end - at);
+        if (steps || frames) {
+            HookLists& lists = writableHookLists();
+            cut(lists.step, stepAt, steps);
+            cut(lists.frame, frameAt, frames);
+        }
+    }
+    if (!root.inScene_ || root.template_) return true; // left the scene
+    return insertSubtree(root);
+}
+
 void World::refreshOrder() const {
+    movesSinceRead_ = 0;
     if (orderStale_) return rebuildOrder();
     if (sweepPending_) sweepOrder();
     if (orderStale_) return rebuildOrder();
@@ -261,12 +312,26 @@ bool World::insertSubtree(GameObject& root) const {
 
 const std::vector<Component*>& World::sceneComponentsOf(std::type_index type, bool (*isA)(const Component&)) const {
     TypeCache& cache = typeCaches_[type];
-    if (cache.version != structureVersion_) {
+    if (cache.epoch != tagEpoch_) {
+        cache.isA = isA;
         cache.components.clear();
+        cache.ids.clear();
         for (GameObject* o : sceneObjects())
             for (auto& c : o->components_)
-                if (isA(*c)) cache.components.push_back(c.get());
-        cache.version = structureVersion_;
+                if (isA(*c)) cache.components.push_back(c.get()), cache.ids.push_back(c->id_);
+        cache.epoch = tagEpoch_;
+        cache.freedVersion = freedVersion_;
+    } else if (cache.freedVersion != freedVersion_) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < cache.ids.size(); ++i) {
+            if (!resolveComponent(cache.ids[i])) continue;
+            cache.components[kept] = cache.components[i];
+            cache.ids[kept] = cache.ids[i];
+            ++kept;
+        }
+        cache.components.resize(kept);
+        cache.ids.resize(kept);
+        cache.freedVersion = freedVersion_;
     }
     return cache.components;
 }
@@ -277,16 +342,69 @@ GameObject* World::find(std::string_view name) const {
     return nullptr;
 }
 
+// ---- tags -----------------------------------------------------------------------------------------------
+
+void GameObject::setTag(std::string t) {
+    if (t.empty()) t = "Untagged";
+    if (t == tag_) return;
+    world_->noteTagChanged(tag_);
+    tag_ = std::move(t);
+    world_->noteTagChanged(tag_);
+}
+
+void World::noteTagChanged(std::string_view tag) const {
+    if (auto it = tagLists_.find(tag); it != tagLists_.end()) it->second.epoch = 0;
+}
+
+void World::forgetListsIn(GameObject& root) const {
+    if (tagLists_.empty() && typeCaches_.empty()) return;
+    std::vector<GameObject*>& stack = walkScratch_;
+    stack.assign(1, &root);
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        noteTagChanged(o->tag_);
+        forgetListingsOf(*o);
+        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+    }
+}
+
+void World::forgetListingsOf(const GameObject& o) const {
+    for (auto& [type, cache] : typeCaches_) {
+        if (cache.epoch != tagEpoch_) continue;
+        for (const auto& c : o.components_)
+            if (cache.isA(*c)) {
+                cache.epoch = 0;
+                break;
+            }
+    }
+}
+
+World::TagList& World::tagList(std::string_view tag) const {
+    auto it = tagLists_.find(tag);
+    if (it == tagLists_.end()) it = tagLists_.emplace(std::string(tag), TagList{}).first;
+    TagList& list = it->second;
+    if (list.epoch != tagEpoch_) {
+        list.objects.clear();
+        for (GameObject* o : sceneObjects())
+            if (o->tag_ == tag) list.objects.push_back(o->id_);
+        list.epoch = tagEpoch_;
+    } else {
+        std::erase_if(list.objects, [&](SlotId id) { return !resolveObject(id); });
+    }
+    return list;
+}
+
 GameObject* World::findWithTag(std::string_view tag) const {
-    for (GameObject* o : sceneObjects())
-        if (o->tag_ == tag && o->activeInHierarchy()) return o;
+    for (SlotId id : tagList(tag).objects)
+        if (GameObject* o = resolveObject(id); o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* o : sceneObjects())
-        if (o->tag_ == tag && o->activeInHierarchy()) out.push_back(o);
+    for (SlotId id : tagList(tag).objects)
+        if (GameObject* o = resolveObject(id); o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
@@ -317,8 +435,9 @@ Component& World::adoptComponent(GameObject& o, std::unique_ptr<Component> c, co
     }
     ComponentSlot& slot = components_[index];
     slot.component = c.get();
-    c->world_ = this;
     c->object_ = &o;
+    c->transform_ = &o.transform_;
+    c->time_ = &time_;
     c->info_ = &info;
     c->id_ = {index, slot.generation};
     Component& ref = *c;
