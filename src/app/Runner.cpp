@@ -213,7 +213,8 @@ int run(const std::vector<std::string>& args) {
                       "\"audio\": {\"peakAudibleVoices\": %zu, \"audibleFrames\": %lld, \"firstAudibleSecond\": %.3f}}",
                       static_cast<long long>(frames), static_cast<long long>(world.time().stepCount()),
                       world.time().frameTime(), wall, logic * perFrame, t.physics * perFrame, t.render * perFrame,
-                      peakMemoryKb(), firstFrameSeconds, peakAudible, static_cast<long long>(audibleFrames), firstAudible);
+                      peakMemoryKb(), firstFrameSeconds, peakAudible, static_cast<long long>(audibleFrames),
+                      firstAudible);
         std::cout << line << std::endl;
         if (!std::cout) std::cerr << "norvessa: cannot write the run figures to the standard output\n", status = 1;
     }

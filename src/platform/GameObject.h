@@ -126,10 +126,10 @@ private:
     mutable bool scaleCached_ = false;
     mutable bool belowRescaled_ = true; // it and all its descendants hold no lossy scale
     std::uint64_t writeStamp_ = 0;
-    mutable Mat4 world_{1.f};   // valid while cached_
-    mutable Mat4 inverse_{1.f}; // valid while inverseCached_
-    mutable Mat4 local_{1.f};   // valid while localCached_
-    mutable Vec3 lossy_{1.f};   // valid while scaleCached_
+    mutable Mat4 world_{1.f};                     // valid while cached_
+    mutable Mat4 inverse_{1.f};                   // valid while inverseCached_
+    mutable Mat4 local_{1.f};                     // valid while localCached_
+    mutable Vec3 lossy_{1.f};                     // valid while scaleCached_
     mutable Quat worldRotation_ = identityQuat(); // valid while rotationCached_
 };
 

@@ -141,7 +141,10 @@ TEST(Transform, KeptWorldMatricesFollowEveryChangeAboveThem) {
          [&] {
              leaf.transform().setLocalScale({0.5f, 1, 4});
          }},
-        {"leaf turned in world space", [&] { leaf.transform().setRotation(plat::angleAxis(30, {1, 0, 0})); }},
+        {"leaf turned in world space",
+         [&] {
+             leaf.transform().setRotation(plat::angleAxis(30, {1, 0, 0}));
+         }},
         {"leaf placed in world space",
          [&] {
              leaf.transform().setPosition({3, -2, 7});

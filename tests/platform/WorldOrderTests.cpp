@@ -168,10 +168,10 @@ TEST(WorldOrder, TagFindsAndHookOrderFollowTagsMovesActivationCopiesAndDestructi
     };
     for (int i = 0; i < 30; ++i) {
         std::vector<GameObject*> live = walkedOrder(w);
-        named(w.createObject("", live.empty() || rng.range(0, 3) == 0 ? nullptr
-                                                                         : &live[static_cast<std::size_t>(rng.range(
-                                                                               0, static_cast<int>(live.size())))]
-                                                                                ->transform()));
+        named(w.createObject(
+            "", live.empty() || rng.range(0, 3) == 0
+                    ? nullptr
+                    : &live[static_cast<std::size_t>(rng.range(0, static_cast<int>(live.size())))]->transform()));
     }
     // Places outside the scene that moved objects go to and come back from: a loose holder and a template.
     GameObject& holder = w.createDetached("holder");
@@ -230,9 +230,7 @@ TEST(WorldOrder, TagFindsAndHookOrderFollowTagsMovesActivationCopiesAndDestructi
                     if (dynamic_cast<Probe*>(c.get()) && c->isActiveAndEnabled()) expected.push_back(o->name());
             const std::size_t before = t.lines("frame ").size();
             t.frames(1);
-            if (quiet) {
-                ASSERT_EQ(frameHookNames(t, before), expected) << when;
-            }
+            if (quiet) { ASSERT_EQ(frameHookNames(t, before), expected) << when; }
             expectTagFindsAsAScan(w, when);
         }
         if (::testing::Test::HasFatalFailure()) return;
