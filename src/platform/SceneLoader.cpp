@@ -60,6 +60,16 @@ Json readJsonFile(const std::string& path) {
     return doc;
 }
 
+/// Calls `fn(element, place)` for each element of a list, its place being `prefix` and its index (one buffer).
+template <class F> void forEachAt(const Json& list, std::string prefix, F&& fn) {
+    const std::size_t base = prefix.size();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        prefix.resize(base);
+        prefix += std::to_string(i);
+        fn(list[i], prefix);
+    }
+}
+
 // ---- the loader ---------------------------------------------------------------------------------------
 
 class Loader {
@@ -354,24 +364,14 @@ private:
         if (const Json* v = j[kScale]) o.transform().setLocalScale(readVec3(*v, file, where, "/scale"));
         if (const Json* cs = j[kComponents]) {
             if (!cs->is_array()) fail(file, where + "/components", "expected a list of components");
-            std::string at = where + "/components/";
-            const std::size_t base = at.size();
-            for (std::size_t i = 0; i < cs->size(); ++i) {
-                at.resize(base);
-                at += std::to_string(i);
-                buildComponent(o, (*cs)[i], file, at, scope);
-            }
+            forEachAt(*cs, where + "/components/",
+                      [&](const Json& c, const std::string& at) { buildComponent(o, c, file, at, scope); });
         }
         if (const Json* ch = j[kChildren]) {
             if (!ch->is_array()) fail(file, where + "/children", "expected a list of objects");
-            std::string at = where + "/children/";
-            const std::size_t base = at.size();
-            for (std::size_t i = 0; i < ch->size(); ++i) {
-                at.resize(base);
-                at += std::to_string(i);
-                GameObject* c = buildObject((*ch)[i], file, at, scope, depth + 1);
-                c->transform().setParent(&o.transform(), false);
-            }
+            forEachAt(*ch, where + "/children/", [&](const Json& c, const std::string& at) {
+                buildObject(c, file, at, scope, depth + 1)->transform().setParent(&o.transform(), false);
+            });
         }
     }
 

@@ -238,47 +238,38 @@ void prefetchComponent(const Component* c) {
 }
 
 /// What a delivery reads of a scene object: its flags, its tag and its component list.
-void prefetchObject(const GameObject* o) {
-    if (!o) return;
-    prefetchLine(o);
-    prefetchLine(&o->tag());
-    prefetchLine(&o->components());
+void prefetchObject(const GameObject& o) {
+    prefetchLine(&o);
+    prefetchLine(&o.tag());
+    prefetchLine(&o.components());
 }
 
-/// Stage by stage along what a delivery reads (while the pointers read at this structure still hold): the pair
-/// state twenty-four places ahead, its sides' scene objects eighteen ahead, their component lists twelve ahead,
-/// the components six ahead.
+/// Calls `fn` on each scene object of a pair that hears it, while the pointers read at this structure hold.
+template <class F> void forHearing(const PairState& st, std::uint64_t structure, F&& fn) {
+    for (const PairSide* s : {&st.a, &st.b})
+        if (s->listenVersion == structure) {
+            if (s->objectListens && s->objectNow) fn(*s->objectNow);
+            if (s->bodyListens && s->bodyObjectNow) fn(*s->bodyObjectNow);
+        }
+}
+
+/// Stage by stage along what a delivery reads: the pair state twenty-four places ahead, its sides' scene
+/// objects eighteen ahead, their component lists twelve ahead, the components six ahead.
 void prefetchPairs(const PairTable& pairs, std::size_t i, std::uint64_t structure) {
     constexpr std::size_t kState = 24, kObjects = 18, kLists = 12, kComponents = 6;
     const std::size_t n = pairs.order.size();
-    if (i + kState < n) prefetchState(pairs.slots[pairs.order[i + kState]]);
-    if (i + kObjects < n) {
-        const PairState& st = pairs.slots[pairs.order[i + kObjects]];
-        for (const PairSide* s : {&st.a, &st.b})
-            if (s->listenVersion == structure) {
-                if (s->objectListens) prefetchObject(s->objectNow);
-                if (s->bodyListens) prefetchObject(s->bodyObjectNow);
-            }
-    }
+    auto ahead = [&](std::size_t k) -> const PairState& { return pairs.slots[pairs.order[i + k]]; };
+    if (i + kState < n) prefetchState(ahead(kState));
+    if (i + kObjects < n) forHearing(ahead(kObjects), structure, [](const GameObject& o) { prefetchObject(o); });
     if (i + kLists < n) {
-        const PairState& st = pairs.slots[pairs.order[i + kLists]];
-        for (const PairSide* s : {&st.a, &st.b})
-            if (s->listenVersion == structure) {
-                if (s->objectListens && s->objectNow) prefetchLine(s->objectNow->components().data());
-                if (s->bodyListens && s->bodyObjectNow) prefetchLine(s->bodyObjectNow->components().data());
-            }
+        const PairState& st = ahead(kLists);
+        forHearing(st, structure, [](const GameObject& o) { prefetchLine(o.components().data()); });
         prefetchLine(st.points.data());
     }
-    if (i + kComponents < n) {
-        const PairState& st = pairs.slots[pairs.order[i + kComponents]];
-        for (const PairSide* s : {&st.a, &st.b})
-            if (s->listenVersion == structure) {
-                if (s->objectListens && s->objectNow)
-                    for (const auto& c : s->objectNow->components()) prefetchComponent(c.get());
-                if (s->bodyListens && s->bodyObjectNow)
-                    for (const auto& c : s->bodyObjectNow->components()) prefetchComponent(c.get());
-            }
-    }
+    if (i + kComponents < n)
+        forHearing(ahead(kComponents), structure, [](const GameObject& o) {
+            for (const auto& c : o.components()) prefetchComponent(c.get());
+        });
 }
 
 /// The contact pass a manifold was last read in, kept beside the slot it fed.

@@ -187,10 +187,7 @@ void RendererGL::composite(const GlTarget& src, Vec4 rect, int frameW, int frame
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, src.color);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    drawScreenTriangle();
 }
 
 void RendererGL::present(int width, int height) {
@@ -206,10 +203,7 @@ void RendererGL::present(int width, int height) {
     glUniform1i(copy_.loc("u_src"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, frame_.color);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    drawScreenTriangle();
     surface_->present();
 }
 

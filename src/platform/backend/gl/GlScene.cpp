@@ -154,6 +154,15 @@ void RendererGL::gatherLights(const View& cam, const Lists& lists) {
     }
 }
 
+/// One triangle over the whole screen with the bound program (the vertex stage makes its corners), then depth
+/// writes on again.
+void RendererGL::drawScreenTriangle() {
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
 // ---- sky ----------------------------------------------------------------------------------------------
 
 void RendererGL::drawSky(const View& cam, const Mat4& viewProj) {
@@ -187,10 +196,7 @@ void RendererGL::drawSky(const View& cam, const Mat4& viewProj) {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    drawScreenTriangle();
 }
 
 // ---- shadows ------------------------------------------------------------------------------------------

@@ -131,6 +131,7 @@ private:
     void drawCamera(World& world, const View& cam, const Lists& lists, GLuint fbo, int targetW, int targetH);
     void drawShadowMap(const View& cam, const Lists& lists, Mat4& shadowMatrix, bool& on, float& strength);
     void drawSky(const View& cam, const Mat4& viewProj);
+    void drawScreenTriangle();
     /// Draws the shadow casters the light's box sees into the bound shadow map.
     void drawCasters(const Lists& lists, const Mat4& shadowMatrix);
     void drawOpaque(const View& cam, const Lists& lists);
