@@ -365,7 +365,8 @@ private:
     // no object of its tag joins, moves or changes tag (the order of the others among themselves stays);
     // destroyed objects are dropped as it is read. A load or a change the order cannot follow renews them all.
     struct TagList {
-        std::uint64_t epoch = 0; // valid while it equals tagEpoch_
+        std::uint64_t epoch = 0;        // valid while it equals tagEpoch_
+        std::uint64_t freedVersion = 0; // destroyed objects dropped up to here
         std::vector<SlotId> objects;
     };
     struct TagHash {

@@ -389,8 +389,10 @@ World::TagList& World::tagList(std::string_view tag) const {
         for (GameObject* o : sceneObjects())
             if (o->tag_ == tag) list.objects.push_back(o->id_);
         list.epoch = tagEpoch_;
-    } else {
+        list.freedVersion = freedVersion_;
+    } else if (list.freedVersion != freedVersion_) {
         std::erase_if(list.objects, [&](SlotId id) { return !resolveObject(id); });
+        list.freedVersion = freedVersion_;
     }
     return list;
 }
