@@ -1,14 +1,76 @@
-// Backend choice of a run: each area installs its own (physics, window and renderer, audio).
+// Backend choice of a run: each area installs its own (physics, window and renderer, audio). The window,
+// the renderer and the sound output open on a thread of their own while the world gets ready.
 #include "app/Backends.h"
 
+#include "app/StartedBackends.h"
 #include "platform/World.h"
+#include "platform/backend/gl/RendererGL.h"
+#include "platform/backend/openal/AudioOpenAL.h"
+#include "platform/backend/sdl/SdlWindow.h"
+
+#include <cstdlib>
 
 namespace app {
 
-bool installBackends(plat::World& world, const Options& options, std::string& error) {
-    installPhysics(world);
-    if (!installRenderer(world, options, error)) return false;
-    installAudio(world, options);
+StartedBackends::StartedBackends() {
+    log.setEcho(false);
+    log.setRecording(true);
+}
+
+// The renderer goes before its window, as it would with the world.
+StartedBackends::~StartedBackends() {
+    wait();
+    gl.reset();
+    window.reset();
+}
+
+void StartedBackends::wait() {
+    if (thread.joinable()) thread.join();
+}
+
+void StartedBackendsRelease::operator()(StartedBackends* s) const { delete s; }
+
+BackendStart startBackends(const Options& options) {
+    if (options.headless && options.screenshots.empty()) return nullptr;
+    BackendStart started(new StartedBackends());
+    StartedBackends& s = *started;
+    s.renderWanted = true;
+    s.audioWanted = !options.headless;
+    // The options outlive the thread: it is waited for before the run's options go.
+    s.thread = std::thread([&options, &s] {
+        try {
+            openRenderer(options, s);
+            openAudio(options, s);
+        } catch (...) { s.unforeseen = std::current_exception(); }
+    });
+    return started;
+}
+
+void keepAllocatorAsAfterStart() {
+    // Starting the GL frees a block of a megabyte, and the allocator then raises the size from which it
+    // maps blocks of their own to that block's. Whatever is built after the start lies in memory
+    // accordingly, and some results follow where things lie (the renderer orders draws of one program by
+    // their materials' addresses, which decides between meshes at equal depth). Work that now happens while
+    // the start goes on elsewhere gets the same allocator by the same means.
+    void* volatile block = std::malloc(std::size_t(1) << 20);
+    std::free(block);
+}
+
+bool installBackends(plat::World& world, const Options& options, StartedBackends* s, std::string& error) {
+    if (!s) return installRenderer(world, options, nullptr, error);
+    StartedBackends& started = *s;
+    started.wait();
+    // What the backends logged while starting, in order; later lines go straight on.
+    plat::Log& log = world.log();
+    for (const auto& [kind, line] : started.log.recorded()) log.write(kind, line);
+    started.log.setRecording(false);
+    started.log.clearRecorded();
+    started.log.addListener([&log](const std::string& message, const std::string& trace, plat::LogKind kind) {
+        log.write(kind, message, trace);
+    });
+    if (started.unforeseen) std::rethrow_exception(started.unforeseen);
+    if (!installRenderer(world, options, s, error)) return false;
+    installAudio(world, options, s);
     return true;
 }
 

@@ -94,6 +94,18 @@ int run(const std::vector<std::string>& args) {
         std::cerr << "norvessa: cannot write the log file " << opt.logPath << "\n";
         return 1;
     }
+    // A bad script is refused before any window opens.
+    std::unique_ptr<plat::ScriptedInput> script;
+    if (!opt.inputPath.empty()) {
+        script = plat::ScriptedInput::fromFile(opt.inputPath, error);
+        if (!script) {
+            std::cerr << "norvessa: " << error << "\n";
+            return 2;
+        }
+    }
+    // The window, its renderer and the sound output open on a thread of their own meanwhile; they outlive
+    // the world, which holds them once installed.
+    BackendStart started = startBackends(opt);
     plat::TypeRegistry types;
     plat::World world(types, log);
     registerAllTypes(types, world.sceneLibrary().decoders());
@@ -114,15 +126,18 @@ int run(const std::vector<std::string>& args) {
     }
     world.setApp(std::make_unique<plat::AppPosix>(log));
 
-    if (!opt.inputPath.empty()) {
-        auto script = plat::ScriptedInput::fromFile(opt.inputPath, error);
-        if (!script) {
-            std::cerr << "norvessa: " << error << "\n";
-            return 2;
-        }
-        world.input().addSource(std::move(script));
+    if (script) world.input().addSource(std::move(script));
+    installPhysics(world);
+    // With a window to wait for, the scene is built meanwhile; it comes up (its code runs) at the load below.
+    struct PreparedRelease {
+        plat::World& world;
+        ~PreparedRelease() { world.sceneLibrary().dropPrepared(); }
+    } preparedRelease{world};
+    if (started) {
+        keepAllocatorAsAfterStart();
+        world.sceneLibrary().prepare(world, opt.scene);
     }
-    if (!installBackends(world, opt, error)) {
+    if (!installBackends(world, opt, started.get(), error)) {
         std::cerr << "norvessa: " << error << "\n";
         return 1;
     }
