@@ -10,7 +10,7 @@
 namespace app {
 
 void openAudio(const Options&, StartedBackends& started) {
-    if (started.audioWanted) started.audio = plat::AudioOpenAL::open(started.log, started.audioError);
+    if (started.audioWanted) started.audio = plat::AudioOpenAL::open(started.audioLog, started.audioError);
 }
 
 void installAudio(plat::World& world, const Options& options, StartedBackends* started) {

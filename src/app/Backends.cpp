@@ -1,5 +1,5 @@
-// Backend choice of a run: each area installs its own (physics, window and renderer, audio). The window,
-// the renderer and the sound output open on a thread of their own while the world gets ready.
+// Backend choice of a run: each area installs its own (physics, window and renderer, audio). The window
+// with its renderer, and the sound output, open on threads of their own while the world gets ready.
 #include "app/Backends.h"
 
 #include "app/StartedBackends.h"
@@ -13,8 +13,7 @@
 namespace app {
 
 StartedBackends::StartedBackends() {
-    log.setEcho(false);
-    log.setRecording(true);
+    for (plat::Log* l : {&log, &audioLog}) l->setEcho(false), l->setRecording(true);
 }
 
 // The renderer goes before its window, as it would with the world.
@@ -26,6 +25,7 @@ StartedBackends::~StartedBackends() {
 
 void StartedBackends::wait() {
     if (thread.joinable()) thread.join();
+    if (audioThread.joinable()) audioThread.join();
 }
 
 void StartedBackendsRelease::operator()(StartedBackends* s) const { delete s; }
@@ -36,13 +36,18 @@ BackendStart startBackends(const Options& options) {
     StartedBackends& s = *started;
     s.renderWanted = true;
     s.audioWanted = !options.headless;
-    // The options outlive the thread: it is waited for before the run's options go.
+    // The options outlive the threads: they are waited for before the run's options go.
     s.thread = std::thread([&options, &s] {
         try {
             openRenderer(options, s);
-            openAudio(options, s);
         } catch (...) { s.unforeseen = std::current_exception(); }
     });
+    if (s.audioWanted)
+        s.audioThread = std::thread([&options, &s] {
+            try {
+                openAudio(options, s);
+            } catch (...) { s.audioUnforeseen = std::current_exception(); }
+        });
     return started;
 }
 
@@ -62,13 +67,16 @@ bool installBackends(plat::World& world, const Options& options, StartedBackends
     started.wait();
     // What the backends logged while starting, in order; later lines go straight on.
     plat::Log& log = world.log();
-    for (const auto& [kind, line] : started.log.recorded()) log.write(kind, line);
-    started.log.setRecording(false);
-    started.log.clearRecorded();
-    started.log.addListener([&log](const std::string& message, const std::string& trace, plat::LogKind kind) {
-        log.write(kind, message, trace);
-    });
-    if (started.unforeseen) std::rethrow_exception(started.unforeseen);
+    for (plat::Log* own : {&started.log, &started.audioLog}) {
+        for (const auto& [kind, line] : own->recorded()) log.write(kind, line);
+        own->setRecording(false);
+        own->clearRecorded();
+        own->addListener([&log](const std::string& message, const std::string& trace, plat::LogKind kind) {
+            log.write(kind, message, trace);
+        });
+    }
+    for (const std::exception_ptr& e : {started.unforeseen, started.audioUnforeseen})
+        if (e) std::rethrow_exception(e);
     if (!installRenderer(world, options, s, error)) return false;
     installAudio(world, options, s);
     return true;

@@ -13,7 +13,7 @@ class World;
 namespace app {
 
 /// The window (or the off-screen frame of headless screenshots) with its renderer, and the sound output,
-/// being opened on a thread of their own (StartedBackends.cpp).
+/// being opened on threads of their own (app/StartedBackends.h).
 struct StartedBackends;
 struct StartedBackendsRelease {
     void operator()(StartedBackends* s) const;

@@ -103,9 +103,8 @@ int run(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    // The window, its renderer and the sound output open on a thread of their own meanwhile; they outlive
-    // the world, which holds them once installed.
-    BackendStart started = startBackends(opt);
+    // Held from here: once installed the backends are the world's, and they must outlive it.
+    BackendStart started;
     plat::TypeRegistry types;
     plat::World world(types, log);
     registerAllTypes(types, world.sceneLibrary().decoders());
@@ -115,6 +114,9 @@ int run(const std::vector<std::string>& args) {
     struct JobsRelease {
         ~JobsRelease() { plat::installJobs(nullptr); }
     } jobsRelease;
+    // The window, its renderer and the sound output open on threads of their own meanwhile (after the pool:
+    // its start would wait for theirs).
+    started = startBackends(opt);
 
     std::string settingsPath = opt.settingsPath.empty() ? plat::SettingsSqlite::defaultPath() : opt.settingsPath;
     auto settings = plat::SettingsSqlite::open(settingsPath, log);

@@ -112,6 +112,13 @@ public:
     /// Where the loader was when something unforeseen went wrong: "<file>: at <place>".
     std::string here() const { return hereFile_ + ": at " + (hereWhere_.empty() ? std::string("/") : hereWhere_); }
 
+    /// Frees the parsed files and id scopes, which only the build needs (a large scene's take a while).
+    void releaseFiles() {
+        templateDecls_.clear(); // they point into the files
+        docs_.clear();
+        scopes_.clear();
+    }
+
     void discard() {
         for (GameObject* r : roots_) world_.discardDetached(r);
         for (GameObject* t : builtTemplates_) world_.discardDetached(t);
@@ -688,6 +695,7 @@ void SceneLibrary::prepare(World& world, std::string_view nameOrPath) {
     auto p = std::make_unique<Prepared>(world, resolve(nameOrPath));
     // Anything but a refusal goes on up, as it would from the load.
     p->built = tryBuild(p->loader, p->message);
+    p->loader.releaseFiles(); // now, while there is time, rather than after the load
     prepared_ = std::move(p);
 }
 
