@@ -8,8 +8,6 @@
 #include "platform/backend/openal/AudioOpenAL.h"
 #include "platform/backend/sdl/SdlWindow.h"
 
-#include <cstdlib>
-
 namespace app {
 
 StartedBackends::StartedBackends() {
@@ -28,11 +26,9 @@ void StartedBackends::wait() {
     if (audioThread.joinable()) audioThread.join();
 }
 
-void StartedBackendsRelease::operator()(StartedBackends* s) const { delete s; }
-
 BackendStart startBackends(const Options& options) {
     if (options.headless && options.screenshots.empty()) return nullptr;
-    BackendStart started(new StartedBackends());
+    auto started = std::make_unique<StartedBackends>();
     StartedBackends& s = *started;
     s.renderWanted = true;
     s.audioWanted = !options.headless;
@@ -49,16 +45,6 @@ BackendStart startBackends(const Options& options) {
             } catch (...) { s.audioUnforeseen = std::current_exception(); }
         });
     return started;
-}
-
-void keepAllocatorAsAfterStart() {
-    // Starting the GL frees a block of a megabyte, and the allocator then raises the size from which it
-    // maps blocks of their own to that block's. Whatever is built after the start lies in memory
-    // accordingly, and some results follow where things lie (the renderer orders draws of one program by
-    // their materials' addresses, which decides between meshes at equal depth). Work that now happens while
-    // the start goes on elsewhere gets the same allocator by the same means.
-    void* volatile block = std::malloc(std::size_t(1) << 20);
-    std::free(block);
 }
 
 bool installBackends(plat::World& world, const Options& options, StartedBackends* s, std::string& error) {

@@ -13,21 +13,14 @@ class World;
 namespace app {
 
 /// The window (or the off-screen frame of headless screenshots) with its renderer, and the sound output,
-/// being opened on threads of their own (app/StartedBackends.h).
+/// being opened on threads of their own (app/StartedBackends.h, which a holder of one includes).
 struct StartedBackends;
-struct StartedBackendsRelease {
-    void operator()(StartedBackends* s) const;
-};
-using BackendStart = std::unique_ptr<StartedBackends, StartedBackendsRelease>;
+using BackendStart = std::unique_ptr<StartedBackends>;
 
 /// Starts opening what `options` ask for (nullptr for a plain headless run, which needs none). They take a while and need
 /// nothing of the world, which meanwhile is set up and builds its scene. Their log lines are held back
 /// until they are installed, and go to the world's log from then on: the result must outlive the world.
 BackendStart startBackends(const Options& options);
-
-/// Leaves the memory allocator as starting the GL leaves it, for work done on this thread while the start
-/// goes on elsewhere (see Backends.cpp).
-void keepAllocatorAsAfterStart();
 
 /// Waits for what `startBackends` opened (`started` may be nullptr) and installs the renderer, audio and
 /// input backends on the world; false with a message when none can serve.

@@ -4,6 +4,7 @@
 #include "app/Backends.h"
 #include "app/Options.h"
 #include "app/Registry.h"
+#include "app/StartedBackends.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Dump.h"
@@ -135,10 +136,7 @@ int run(const std::vector<std::string>& args) {
         plat::World& world;
         ~PreparedRelease() { world.sceneLibrary().dropPrepared(); }
     } preparedRelease{world};
-    if (started) {
-        keepAllocatorAsAfterStart();
-        world.sceneLibrary().prepare(world, opt.scene);
-    }
+    if (started) { world.sceneLibrary().prepare(world, opt.scene); }
     if (!installBackends(world, opt, started.get(), error)) {
         std::cerr << "norvessa: " << error << "\n";
         return 1;
