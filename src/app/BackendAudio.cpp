@@ -1,6 +1,7 @@
 // Audio backend of a run: OpenAL on the default output with a window; headless runs keep the silent backend,
 // which still keeps play positions, so a dump reads the same with or without a sound card.
 #include "app/Backends.h"
+#include "app/StartedBackends.h"
 
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -8,15 +9,17 @@
 
 namespace app {
 
-void installAudio(plat::World& world, const Options& options) {
-    if (options.headless) return; // the world's NullAudio serves
-    std::string error;
-    auto audio = plat::AudioOpenAL::open(world.log(), error);
-    if (!audio) {
-        world.log().warning("Audio: " + error + "; playing silently");
+void openAudio(const Options&, StartedBackends& started) {
+    if (started.audioWanted) started.audio = plat::AudioOpenAL::open(started.audioLog, started.audioError);
+}
+
+void installAudio(plat::World& world, const Options& options, StartedBackends* started) {
+    if (options.headless || !started) return; // the world's NullAudio serves
+    if (!started->audio) {
+        world.log().warning("Audio: " + started->audioError + "; playing silently");
         return;
     }
-    world.setAudio(std::move(audio));
+    world.setAudio(std::move(started->audio));
 }
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include "app/Backends.h"
 #include "app/Options.h"
 #include "app/Registry.h"
+#include "app/StartedBackends.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Dump.h"
@@ -94,6 +95,17 @@ int run(const std::vector<std::string>& args) {
         std::cerr << "norvessa: cannot write the log file " << opt.logPath << "\n";
         return 1;
     }
+    // A bad script is refused before any window opens.
+    std::unique_ptr<plat::ScriptedInput> script;
+    if (!opt.inputPath.empty()) {
+        script = plat::ScriptedInput::fromFile(opt.inputPath, error);
+        if (!script) {
+            std::cerr << "norvessa: " << error << "\n";
+            return 2;
+        }
+    }
+    // Held from here: once installed the backends are the world's, and they must outlive it.
+    BackendStart started;
     plat::TypeRegistry types;
     plat::World world(types, log);
     registerAllTypes(types, world.sceneLibrary().decoders());
@@ -103,6 +115,9 @@ int run(const std::vector<std::string>& args) {
     struct JobsRelease {
         ~JobsRelease() { plat::installJobs(nullptr); }
     } jobsRelease;
+    // The window, its renderer and the sound output open on threads of their own meanwhile (after the pool:
+    // its start would wait for theirs).
+    started = startBackends(opt);
 
     std::string settingsPath = opt.settingsPath.empty() ? plat::SettingsSqlite::defaultPath() : opt.settingsPath;
     auto settings = plat::SettingsSqlite::open(settingsPath, log);
@@ -114,15 +129,15 @@ int run(const std::vector<std::string>& args) {
     }
     world.setApp(std::make_unique<plat::AppPosix>(log));
 
-    if (!opt.inputPath.empty()) {
-        auto script = plat::ScriptedInput::fromFile(opt.inputPath, error);
-        if (!script) {
-            std::cerr << "norvessa: " << error << "\n";
-            return 2;
-        }
-        world.input().addSource(std::move(script));
-    }
-    if (!installBackends(world, opt, error)) {
+    if (script) world.input().addSource(std::move(script));
+    installPhysics(world);
+    // With a window to wait for, the scene is built meanwhile; it comes up (its code runs) at the load below.
+    struct PreparedRelease {
+        plat::World& world;
+        ~PreparedRelease() { world.sceneLibrary().dropPrepared(); }
+    } preparedRelease{world};
+    if (started) { world.sceneLibrary().prepare(world, opt.scene); }
+    if (!installBackends(world, opt, started.get(), error)) {
         std::cerr << "norvessa: " << error << "\n";
         return 1;
     }

@@ -23,9 +23,22 @@ public:
     static std::string defaultFolder();
     AssetDecoders& decoders() { return *decoders_; }
 
+    /// Builds the scene `nameOrPath` now, detached and without hooks, for the next World::loadScene of the
+    /// same file, which then only brings it up (or reports its refusal). Lets a run build its first scene
+    /// while its window opens; scene code, which may look at the screen and the renderer, runs at the load.
+    void prepare(World& world, std::string_view nameOrPath);
+    /// Throws a prepared build away (a run that ends before loading it).
+    void dropPrepared();
+
 private:
+    struct Prepared;
+    friend class World;
+    /// The prepared build of `file`; nullptr when none was prepared for it (another one is dropped).
+    std::unique_ptr<Prepared> takePrepared(const std::string& file);
+
     std::string folder_;
     std::unique_ptr<AssetDecoders> decoders_;
+    std::unique_ptr<Prepared> prepared_;
 };
 
 /// Reads and builds a scene file the way a load does, then throws the result away: the running scene is

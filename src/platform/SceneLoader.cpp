@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 namespace plat {
@@ -28,7 +29,6 @@ namespace fs = std::filesystem;
 
 SceneLibrary::SceneLibrary(std::string folder)
     : folder_(std::move(folder)), decoders_(std::make_unique<AssetDecoders>()) {}
-SceneLibrary::~SceneLibrary() = default;
 
 std::string SceneLibrary::defaultFolder() {
     std::string root = dataRoot();
@@ -111,6 +111,13 @@ public:
 
     /// Where the loader was when something unforeseen went wrong: "<file>: at <place>".
     std::string here() const { return hereFile_ + ": at " + (hereWhere_.empty() ? std::string("/") : hereWhere_); }
+
+    /// Frees the parsed files and id scopes, which only the build needs (a large scene's take a while).
+    void releaseFiles() {
+        templateDecls_.clear(); // they point into the files
+        docs_.clear();
+        scopes_.clear();
+    }
 
     void discard() {
         for (GameObject* r : roots_) world_.discardDetached(r);
@@ -643,22 +650,65 @@ private:
     std::string hereFile_, hereWhere_;
 };
 
-// Builds the scene detached; on a refusal discards what was built and reports it.
-bool buildDetached(Loader& loader, Log& log, std::string* error) {
-    std::string msg;
+// Builds the scene detached; false with the refusal's message (what was built is still to be discarded).
+bool tryBuild(Loader& loader, std::string& msg) {
     try {
         loader.build();
         return true;
     } catch (const LoadError& e) { msg = e.message; } catch (const std::exception& e) {
         msg = loader.here() + ": " + plainWhat(e);
     }
+    return false;
+}
+
+// A refused build: discards what was built and reports it.
+bool refuse(Loader& loader, const std::string& msg, Log& log, std::string* error) {
     loader.discard();
     log.error("Scene refused: " + msg);
     if (error) *error = msg;
     return false;
 }
 
+// Builds the scene detached; on a refusal discards what was built and reports it.
+bool buildDetached(Loader& loader, Log& log, std::string* error) {
+    std::string msg;
+    if (tryBuild(loader, msg)) return true;
+    return refuse(loader, msg, log, error);
+}
+
 } // namespace
+
+// ---- a build made ahead of its load -----------------------------------------------------------------------
+
+struct SceneLibrary::Prepared {
+    std::string file;
+    Loader loader;
+    bool built = false;
+    std::string message; ///< the refusal, reported when the load takes it
+    Prepared(World& world, const std::string& f) : file(f), loader(world, f) {}
+};
+
+SceneLibrary::~SceneLibrary() = default; // a prepared build's objects go with the world
+
+void SceneLibrary::prepare(World& world, std::string_view nameOrPath) {
+    dropPrepared();
+    auto p = std::make_unique<Prepared>(world, resolve(nameOrPath));
+    // Anything but a refusal goes on up, as it would from the load.
+    p->built = tryBuild(p->loader, p->message);
+    p->loader.releaseFiles(); // now, while there is time, rather than after the load
+    prepared_ = std::move(p);
+}
+
+void SceneLibrary::dropPrepared() {
+    if (!prepared_) return;
+    prepared_->loader.discard();
+    prepared_.reset();
+}
+
+std::unique_ptr<SceneLibrary::Prepared> SceneLibrary::takePrepared(const std::string& file) {
+    if (prepared_ && prepared_->file != file) dropPrepared();
+    return std::move(prepared_);
+}
 
 bool checkSceneFile(World& world, std::string_view path, std::string* error) {
     Loader loader(world, world.sceneLibrary().resolve(path));
@@ -671,8 +721,14 @@ bool checkSceneFile(World& world, std::string_view path, std::string* error) {
 
 bool World::loadScene(std::string_view nameOrPath, std::string* error) {
     std::string file = scenes_->resolve(nameOrPath);
-    Loader loader(*this, file);
-    if (!buildDetached(loader, log_, error)) return false;
+    // A build prepared ahead is taken when it is of this file; otherwise the build is made here.
+    std::unique_ptr<SceneLibrary::Prepared> prepared = scenes_->takePrepared(file);
+    std::optional<Loader> own;
+    if (!prepared) own.emplace(*this, file);
+    Loader& loader = prepared ? prepared->loader : *own;
+    bool built = prepared ? prepared->built || refuse(loader, prepared->message, log_, error)
+                          : buildDetached(loader, log_, error);
+    if (!built) return false;
     destroyScene();
     sceneName_ = SceneLibrary::sceneNameOf(nameOrPath);
     if (loader.fixedStep_ > 0) time_.setFixedStep(loader.fixedStep_);

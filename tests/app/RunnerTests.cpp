@@ -246,3 +246,33 @@ TEST(Runner, ASettingWrittenInAFrameSurvivesAKill) {
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->getString("DIFFICULTY"), "EASY#EASY");
 }
+
+// A run with a picture to take builds its scene while the off-screen frame starts; what the scene file
+// says, and when the run ends, is as without it.
+TEST(Runner, AScreenshotRunBuildsItsSceneWhileTheFrameStarts) {
+    const std::string bad = tmp("Half.json"), shot = tmp("s.png");
+    std::ofstream(bad) << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchKind"}]}]})";
+    auto count = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    Outcome refused =
+        runChild({"--headless", "--scene", bad, "--seconds", "0.1", "--screenshot", shot, "--at", "0.05"});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find("norvessa: " + bad + ": at /objects/0/components/0/type"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(count(refused.err, "Scene refused"), 1u) << refused.err;
+
+    Outcome missing =
+        runChild({"--headless", "--scene", "NoSuchScene", "--seconds", "0.1", "--screenshot", shot, "--at", "0.05"});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("there is no scene 'NoSuchScene'"), std::string::npos) << missing.err;
+    EXPECT_EQ(count(missing.err, "Scene refused"), 0u) << missing.err;
+
+    std::filesystem::remove(shot);
+    Outcome shown =
+        runChild({"--headless", "--scene", kObjects, "--seconds", "0.1", "--screenshot", shot, "--at", "0.05"});
+    EXPECT_EQ(shown.code, 0) << shown.err;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}

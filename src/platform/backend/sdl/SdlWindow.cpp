@@ -48,6 +48,10 @@ void SdlWindow::makeCurrent() {
     if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
 }
 
+void SdlWindow::releaseCurrent() {
+    if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(window_, nullptr);
+}
+
 void SdlWindow::size(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
 void SdlWindow::present() {

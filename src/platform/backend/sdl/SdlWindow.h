@@ -20,6 +20,8 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void makeCurrent() override;
+    /// Leaves the context current on no thread (a window opened on one thread and drawn on from another).
+    void releaseCurrent();
     void size(int& width, int& height) const override;
     void present() override;
     bool visible() const override { return visible_; }
