@@ -216,16 +216,24 @@ void ParticleSystem::simulate(float dt) {
                                       [](const Ref<Collider>& c) { return static_cast<bool>(c); });
     const auto mask = static_cast<std::uint32_t>(collisionLayers);
 
+    // What every particle of this frame shares is worked out once (the same operations on the same values).
+    const Vec3 gravityStep = gravity * dt;
+    const bool limit = limitVelocityEnabled;
+    const bool drag = limitVelocityDrag > 0.f;
+    const float dragFactor = drag ? 1.f / (1.f + limitVelocityDrag * dt) : 1.f;
+    const float speedCap = std::max(0.f, speedLimit);
+    const bool damp = dampen > 0.f;
+    const float dampShare = std::clamp(dampen, 0.f, 1.f);
+
     auto advance = [&](Particle& p) {
         p.age += dt;
         if (p.age >= p.lifetime) return;
-        p.velocity += gravity * dt;
-        if (limitVelocityEnabled) {
-            if (limitVelocityDrag > 0.f) p.velocity *= 1.f / (1.f + limitVelocityDrag * dt);
+        p.velocity += gravityStep;
+        if (limit) {
+            if (drag) p.velocity *= dragFactor;
             float speed = glm::length(p.velocity);
-            float limit = std::max(0.f, speedLimit);
-            if (speed > limit && dampen > 0.f) {
-                float target = speed - (speed - limit) * std::clamp(dampen, 0.f, 1.f);
+            if (speed > speedCap && damp) {
+                float target = speed - (speed - speedCap) * dampShare;
                 p.velocity *= target / speed;
             }
         }
