@@ -77,6 +77,7 @@ void ParticalLookAt::onStart() {
     cloudTransforms.assign(clouds);
     distances.assign(Clouds.size(), 0.f);
     colors.assign(Clouds.size(), Color(0.f, 0.f, 0.f, 0.f));
+    cloudRenderers_.assign(Clouds.size(), nullptr);
     materialPropertyBlock.clear();
 }
 
@@ -97,6 +98,7 @@ void ParticalLookAt::onDestroy() {
     cloudTransforms.clear();
     distances = {};
     colors = {};
+    cloudRenderers_ = {};
 }
 
 // ---- each physics step ------------------------------------------------------------------------------------
@@ -189,12 +191,22 @@ void ParticalLookAt::uploadCloudColors() {
     for (std::size_t i = 0; i < Clouds.size() && i < colors.size(); ++i) {
         GameObject* cloud = Clouds[i].get();
         if (!cloud) continue;
-        auto* renderer = cloud->getComponent<Renderable>();
+        Renderable* renderer = cloudRenderer(i, *cloud);
         if (!renderer) continue; // a cloud without a renderer has nothing to tint
         materialPropertyBlock.setColor("_Color", colors[i]);
         // Most clouds are far off and keep full alpha: their block already holds this one.
         if (!(renderer->propertyBlock() == materialPropertyBlock)) renderer->setPropertyBlock(materialPropertyBlock);
     }
+}
+
+Renderable* ParticalLookAt::cloudRenderer(std::size_t i, GameObject& cloud) {
+    // The renderer found last time stands while it lives; otherwise the cloud is asked again.
+    if (i >= cloudRenderers_.size()) cloudRenderers_.resize(i + 1);
+    Renderable* r = cloudRenderers_[i].get();
+    if (r && !r->destroyed()) return r;
+    r = cloud.getComponent<Renderable>();
+    cloudRenderers_[i] = r;
+    return r;
 }
 
 void ParticalLookAt::turnSmokeToward(Vec3 point) const {
