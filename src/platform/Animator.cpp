@@ -95,7 +95,7 @@ void Animator::evaluate() {
 }
 
 void Animator::update(float dt) {
-    readyParams();
+    if (!rt_.paramsReady) readyParams(); // once, in all but the first frames
     if (rt_.state.empty()) return;
     if (rt_.stateInfo != &rt_.adhoc && rt_.source != controller && !enter(rt_.state)) {
         // The controller was swapped for one without this state.
