@@ -164,7 +164,7 @@ void ParticalLookAt::reaim(Vec3 viewer) {
 
 void ParticalLookAt::moveForward(TransformJobList& list, float step) {
     if (list.empty()) return;
-    list.run([step](std::size_t, Pose& pose) { pose.position += rotate(pose.rotation, kForward) * step; });
+    list.run([step](std::size_t, Pose& pose) { pose.position += pose.rotation * kForward * step; });
 }
 
 float ParticalLookAt::cloudAlpha(float d, float threshold) {
