@@ -225,9 +225,10 @@ void ParticleSystem::simulate(float dt) {
     const bool damp = dampen > 0.f;
     const float dampShare = std::clamp(dampen, 0.f, 1.f);
 
-    auto advance = [&](Particle& p) {
+    // Advances one particle; whether it lives on (its age not at its lifetime).
+    auto advance = [&](Particle& p) -> bool {
         p.age += dt;
-        if (p.age >= p.lifetime) return;
+        if (p.age >= p.lifetime) return false;
         p.velocity += gravityStep;
         if (limit) {
             if (drag) p.velocity *= dragFactor;
@@ -251,7 +252,7 @@ void ParticleSystem::simulate(float dt) {
                         break;
                     }
                 }
-                if (p.age >= p.lifetime) return;
+                if (p.age >= p.lifetime) return false;
             }
             if (collide) {
                 if (auto hit = physics.raycast(from, along, length, mask, false)) {
@@ -267,16 +268,18 @@ void ParticleSystem::simulate(float dt) {
                     if (collisionLifetimeLoss >= 1.f) p.age = p.lifetime;
                 }
             }
+            p.position = next;
+            return !(p.age >= p.lifetime);
         }
-        p.position = next;
+        p.position = next; // age and lifetime stand as tested above
+        return true;
     };
     // Each particle is advanced and, when it lives on, moved up over the dead before it: one pass, in order.
     std::vector<Particle>& particles = rt_.particles;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < particles.size(); ++i) {
         Particle& p = particles[i];
-        advance(p);
-        if (p.age >= p.lifetime) continue;
+        if (!advance(p)) continue;
         if (kept != i) particles[kept] = p;
         ++kept;
     }
