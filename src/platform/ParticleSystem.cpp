@@ -275,14 +275,20 @@ void ParticleSystem::simulate(float dt) {
         return true;
     };
     // Each particle is advanced and, when it lives on, moved up over the dead before it: one pass, in order.
+    // The living between two deaths move down together (advancing touches nothing but the particle itself).
     std::vector<Particle>& particles = rt_.particles;
+    Particle* all = particles.data();
+    const std::size_t count = particles.size();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < particles.size(); ++i) {
-        Particle& p = particles[i];
-        if (!advance(p)) continue;
-        if (kept != i) particles[kept] = p;
-        ++kept;
+    std::size_t run = 0; // the living [run, i) wait to move down to `kept`
+    for (std::size_t i = 0; i < count; ++i) {
+        if (advance(all[i])) continue;
+        if (kept != run) std::copy(all + run, all + i, all + kept);
+        kept += i - run;
+        run = i + 1;
     }
+    if (kept != run) std::copy(all + run, all + count, all + kept);
+    kept += count - run;
     particles.resize(kept);
 
     if (rt_.playing && rt_.emitting) {
