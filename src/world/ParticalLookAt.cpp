@@ -11,6 +11,7 @@
 #include "world/FollowMotion.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace plat;
 
@@ -79,6 +80,7 @@ void ParticalLookAt::onStart() {
     colors.assign(Clouds.size(), Color(0.f, 0.f, 0.f, 0.f));
     cloudRenderers_.assign(Clouds.size(), nullptr);
     materialPropertyBlock.clear();
+    blockColorSet_ = false;
 }
 
 void ParticalLookAt::spreadClouds() {
@@ -193,7 +195,12 @@ void ParticalLookAt::uploadCloudColors() {
         if (!cloud) continue;
         Renderable* renderer = cloudRenderer(i, *cloud);
         if (!renderer) continue; // a cloud without a renderer has nothing to tint
-        materialPropertyBlock.setColor("_Color", colors[i]);
+        // The block still holds the colour set for the cloud before: the same bits again would change nothing.
+        if (!blockColorSet_ || std::memcmp(&blockColor_, &colors[i], sizeof(Color)) != 0) {
+            materialPropertyBlock.setColor("_Color", colors[i]);
+            blockColor_ = colors[i];
+            blockColorSet_ = true;
+        }
         // Most clouds are far off and keep full alpha: their block already holds this one.
         if (!(renderer->propertyBlock() == materialPropertyBlock)) renderer->setPropertyBlock(materialPropertyBlock);
     }
