@@ -172,7 +172,9 @@ void PassangerMove::onFrame() {
     }
     if (DontMove || waypoints_.size() < 2) return;
     if (waiting_) {
-        HandleWaiting();
+        // Most frames of a wait only run its timer down, in place; the frame it runs out HandleWaiting takes.
+        if (waitTimer_ - dt > 0.f) waitTimer_ -= dt;
+        else HandleWaiting();
         // Facing a wait point needs neither the liner's matrix nor a route position; the look-ahead does.
         const bool facesWaitPoint = waiting_ && waypoint5;
         const LinerFrame frame = linerFrame(!facesWaitPoint);
