@@ -116,7 +116,7 @@ private:
     std::vector<plat::Color> colors;
     plat::MaterialPropertyBlock materialPropertyBlock;
     std::vector<plat::Ref<plat::Renderable>> cloudRenderers_; // the renderer found for each cloud
-    plat::Color blockColor_;     // the colour materialPropertyBlock holds, once blockColorSet_
+    plat::Color blockColor_; // the colour materialPropertyBlock holds, once blockColorSet_
     bool blockColorSet_ = false;
     bool warnedPlayer_ = false;
     bool warnedMain_ = false;
