@@ -82,8 +82,9 @@ Vec3 AgentPath::positionAtStep(float d, std::size_t i) const {
     if (i + 1 < positions.size()) {
         const float l0 = cumulativeLength[i];
         const float l1 = cumulativeLength[i + 1];
-        const float f = l1 == l0 ? 0.f : clamp01((d - l0) / (l1 - l0));
-        p = lerp(positions[i], positions[i + 1], f);
+        // lerp with f already in [0, 1], written out: an agent walks this every frame.
+        const float f = l1 == l0 ? 0.f : std::clamp((d - l0) / (l1 - l0), 0.f, 1.f);
+        p = positions[i] + (positions[i + 1] - positions[i]) * f;
     }
     const Transform* parent = transform().parent();
     return parent ? parent->transformPoint(p) : p;

@@ -24,6 +24,8 @@ protected:
 
 private:
     plat::Quat turned(plat::Quat current, plat::Vec3 direction, float fraction);
+    /// Writes the world rotation unless the same write was the last one and nothing it depends on changed.
+    void face(plat::Transform& self, plat::Quat rotation);
 
     std::size_t step_ = 0; // the path step found last frame, where the next search starts
     struct TurnMemo {
@@ -33,4 +35,9 @@ private:
         bool valid = false, turnValid = false;
     };
     TurnMemo turnMemo_; // the last heading and turn asked and their answers
+    struct WriteMemo {
+        plat::Quat rotation{1.f, 0.f, 0.f, 0.f}, parentRotation{1.f, 0.f, 0.f, 0.f}, local{1.f, 0.f, 0.f, 0.f};
+        bool underParent = false, valid = false;
+    };
+    WriteMemo writeMemo_; // the last rotation written, the parent rotation then and the local rotation it left
 };

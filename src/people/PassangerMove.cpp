@@ -172,7 +172,9 @@ void PassangerMove::onFrame() {
     }
     if (DontMove || waypoints_.size() < 2) return;
     if (waiting_) {
-        HandleWaiting();
+        // Most frames of a wait only run its timer down, in place; the frame it runs out HandleWaiting takes.
+        if (waitTimer_ - dt > 0.f) waitTimer_ -= dt;
+        else HandleWaiting();
         // Facing a wait point needs neither the liner's matrix nor a route position; the look-ahead does.
         const bool facesWaitPoint = waiting_ && waypoint5;
         const LinerFrame frame = linerFrame(!facesWaitPoint);
@@ -211,10 +213,11 @@ void PassangerMove::updateSpeed(float dt) {
     const float s = waypointSpeeds[static_cast<std::size_t>(std::clamp(k + 1, 0, n - 1))];
     const float p = GetSegmentProgress(k);
     const float ease = 3.f * p * p - 2.f * p * p * p;
-    const float a = clamp01(dt * speedLerpSpeed * ease);
+    // std::clamp to [0, 1] is clamp01 itself, kept in line on this per-frame path.
+    const float a = std::clamp(dt * speedLerpSpeed * ease, 0.f, 1.f);
     if (std::abs(speedOffset_ - targetSpeedOffset_) < 0.002f)
         targetSpeedOffset_ = random().range(-speedRandomRange, speedRandomRange);
-    speedOffset_ += (targetSpeedOffset_ - speedOffset_) * clamp01(dt * speedRandomLerp);
+    speedOffset_ += (targetSpeedOffset_ - speedOffset_) * std::clamp(dt * speedRandomLerp, 0.f, 1.f);
     currentSpeed = clamp(currentSpeed + (s + sinktime - currentSpeed) * a + speedOffset_, 0.f, maxSpeed);
 }
 
@@ -299,7 +302,7 @@ int PassangerMove::GetSegmentIndex() const {
 
 float PassangerMove::GetSegmentProgress(int segmentIndex) const {
     const int n = static_cast<int>(waypoints_.size());
-    return clamp01(t_ * static_cast<float>(std::max(n - 1, 0)) - static_cast<float>(segmentIndex));
+    return std::clamp(t_ * static_cast<float>(std::max(n - 1, 0)) - static_cast<float>(segmentIndex), 0.f, 1.f);
 }
 
 int PassangerMove::GetWaypointIndex() const {
@@ -326,8 +329,8 @@ void PassangerMove::handleRotation(Vec3 at, const LinerFrame& frame, float dt) {
         Transform* wait6 = waypoint6.get();
         target = (WaitATWaypoint6 && wait6 ? wait6 : wait5)->rotation();
     } else {
-        const Vec3 d = route::worldPointAt(local_, knots(), clamp01(t_ + 0.01f), frame.toWorld) - at;
-        const float length = magnitude(d);
+        const Vec3 d = route::worldPointAt(local_, knots(), std::clamp(t_ + 0.01f, 0.f, 1.f), frame.toWorld) - at;
+        const float length = glm::length(d);
         if (length <= 1e-5f) return;
         const Vec3 dir = d / length;
         // A look straight up or down has no heading; an upright figure keeps its own.

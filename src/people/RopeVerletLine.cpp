@@ -5,7 +5,13 @@
 #include "platform/LineRenderer.h"
 #include "platform/Time.h"
 
+#include <limits>
+
 using namespace plat;
+
+namespace {
+constexpr float kNoLength = 8.f * std::numeric_limits<float>::denorm_min();
+} // namespace
 
 void RopeVerletLine::onCreate() {
     followTransform = transform();
@@ -99,8 +105,9 @@ void RopeVerletLine::satisfyConstraints(const Pins& pins) {
         for (std::size_t i = 0; i + 1 < n; ++i) {
             Vec3& a = positions_[i];
             Vec3& b = positions_[i + 1];
-            const float len = magnitude(b - a);
-            if (approximately(len, 0.f)) continue;
+            const float len = glm::length(b - a);
+            // approximately(len, 0) for a length: below eight of the smallest denormal (a NaN never is).
+            if (len < kNoLength) continue;
             const Vec3 c = (b - a) / len * (len - segmentLength_) * 0.5f;
             const bool firstPinned = i == 0 && startPinned;
             const bool secondPinned = i + 2 == n && endPinned;

@@ -34,14 +34,15 @@ LegKnots knotsOf(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float alpha) {
     k.t2 = GetKnotInterval(k.t1, p1, p2, alpha);
     k.t3 = GetKnotInterval(k.t2, p2, p3, alpha);
     k.alpha = alpha;
+    k.still = plat::approximately(k.t1, 0.f) || plat::approximately(k.t2, k.t1);
     return k;
 }
 
 /// The pyramid of clamped blends over one leg with its knots.
 Vec3 legPoint(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, const LegKnots& k, float u) {
     const float t0 = 0.f, t1 = k.t1, t2 = k.t2, t3 = k.t3;
-    if (plat::approximately(t1, t0) || plat::approximately(t2, t1)) return p1;
-    const float tau = t1 + (t2 - t1) * plat::clamp01(u);
+    if (k.still) return p1;
+    const float tau = t1 + (t2 - t1) * std::clamp(u, 0.f, 1.f); // clamp01, in place
     const Vec3 a1 = blend(p0, p1, tau - t0, t1 - t0);
     const Vec3 a2 = blend(p1, p2, tau - t1, t2 - t1);
     const Vec3 a3 = blend(p2, p3, tau - t2, t3 - t2);
@@ -138,7 +139,7 @@ float ArcLengthTable::distanceToT(float d, std::size_t* hint) const {
         if (hint) *hint = i;
         const float l0 = cumulativeLengths[i - 1];
         const float l1 = cumulativeLengths[i];
-        const float f = l1 == l0 ? 0.f : plat::clamp01((d - l0) / (l1 - l0));
+        const float f = l1 == l0 ? 0.f : std::clamp((d - l0) / (l1 - l0), 0.f, 1.f);
         return tSamples[i - 1] + (tSamples[i] - tSamples[i - 1]) * f;
     }
     if (hint) *hint = n - 1;

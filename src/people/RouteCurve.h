@@ -24,6 +24,7 @@ plat::Vec3 GetCentripetalCatmullRom(plat::Vec3 p0, plat::Vec3 p1, plat::Vec3 p2,
 struct LegKnots {
     float t1 = 0.f, t2 = 0.f, t3 = 0.f;
     float alpha = 0.625f; ///< the exponent they were made with
+    bool still = false;   ///< the first or second interval is too short to blend: the leg stays at its start
 };
 std::vector<LegKnots> legKnots(const std::vector<plat::Vec3>& points, float tightness);
 

@@ -95,7 +95,7 @@ void Animator::evaluate() {
 }
 
 void Animator::update(float dt) {
-    readyParams();
+    if (!rt_.paramsReady) readyParams(); // once, in all but the first frames
     if (rt_.state.empty()) return;
     if (rt_.stateInfo != &rt_.adhoc && rt_.source != controller && !enter(rt_.state)) {
         // The controller was swapped for one without this state.
@@ -116,9 +116,13 @@ void Animator::update(float dt) {
         if (step > 0.f) fireEvents(from, to);
         rt_.justEntered = false;
     }
-    apply();
+    if (rt_.clip) apply(); // with no clip there is no pose to show
     // A state left this frame showed its pose at the time it reached; the new one starts from its first.
-    if (step != 0.f && takeTransition()) apply();
+    // The check that found no transition last time, with the state and parameters as they were, finds none
+    // again: it is tested here, in place, as takeTransition would first.
+    const bool quiet = rt_.quietController == controller.get() && rt_.quietState == rt_.stateInfo &&
+                       rt_.quietVersion == rt_.paramsVersion && rt_.stateInfo;
+    if (step != 0.f && !quiet && takeTransition()) apply();
 }
 
 // ---- events -------------------------------------------------------------------------------------------

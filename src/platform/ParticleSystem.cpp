@@ -216,16 +216,25 @@ void ParticleSystem::simulate(float dt) {
                                       [](const Ref<Collider>& c) { return static_cast<bool>(c); });
     const auto mask = static_cast<std::uint32_t>(collisionLayers);
 
-    auto advance = [&](Particle& p) {
+    // What every particle of this frame shares is worked out once (the same operations on the same values).
+    const Vec3 gravityStep = gravity * dt;
+    const bool limit = limitVelocityEnabled;
+    const bool drag = limitVelocityDrag > 0.f;
+    const float dragFactor = drag ? 1.f / (1.f + limitVelocityDrag * dt) : 1.f;
+    const float speedCap = std::max(0.f, speedLimit);
+    const bool damp = dampen > 0.f;
+    const float dampShare = std::clamp(dampen, 0.f, 1.f);
+
+    // Advances one particle; whether it lives on (its age not at its lifetime).
+    auto advance = [&](Particle& p) -> bool {
         p.age += dt;
-        if (p.age >= p.lifetime) return;
-        p.velocity += gravity * dt;
-        if (limitVelocityEnabled) {
-            if (limitVelocityDrag > 0.f) p.velocity *= 1.f / (1.f + limitVelocityDrag * dt);
+        if (p.age >= p.lifetime) return false;
+        p.velocity += gravityStep;
+        if (limit) {
+            if (drag) p.velocity *= dragFactor;
             float speed = glm::length(p.velocity);
-            float limit = std::max(0.f, speedLimit);
-            if (speed > limit && dampen > 0.f) {
-                float target = speed - (speed - limit) * std::clamp(dampen, 0.f, 1.f);
+            if (speed > speedCap && damp) {
+                float target = speed - (speed - speedCap) * dampShare;
                 p.velocity *= target / speed;
             }
         }
@@ -243,7 +252,7 @@ void ParticleSystem::simulate(float dt) {
                         break;
                     }
                 }
-                if (p.age >= p.lifetime) return;
+                if (p.age >= p.lifetime) return false;
             }
             if (collide) {
                 if (auto hit = physics.raycast(from, along, length, mask, false)) {
@@ -259,19 +268,27 @@ void ParticleSystem::simulate(float dt) {
                     if (collisionLifetimeLoss >= 1.f) p.age = p.lifetime;
                 }
             }
+            p.position = next;
+            return !(p.age >= p.lifetime);
         }
-        p.position = next;
+        p.position = next; // age and lifetime stand as tested above
+        return true;
     };
     // Each particle is advanced and, when it lives on, moved up over the dead before it: one pass, in order.
+    // The living between two deaths move down together (advancing touches nothing but the particle itself).
     std::vector<Particle>& particles = rt_.particles;
+    Particle* all = particles.data();
+    const std::size_t count = particles.size();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < particles.size(); ++i) {
-        Particle& p = particles[i];
-        advance(p);
-        if (p.age >= p.lifetime) continue;
-        if (kept != i) particles[kept] = p;
-        ++kept;
+    std::size_t run = 0; // the living [run, i) wait to move down to `kept`
+    for (std::size_t i = 0; i < count; ++i) {
+        if (advance(all[i])) continue;
+        if (kept != run) std::copy(all + run, all + i, all + kept);
+        kept += i - run;
+        run = i + 1;
     }
+    if (kept != run) std::copy(all + run, all + count, all + kept);
+    kept += count - run;
     particles.resize(kept);
 
     if (rt_.playing && rt_.emitting) {

@@ -35,26 +35,39 @@ void TransformJobList::gather() {
     const std::size_t n = refs_.size();
     poses_.resize(n);
     before_.resize(n);
-    live_.assign(n, 0);
-    gathered_.assign(n, nullptr);
+    live_.resize(n);
+    gathered_.resize(n);
+    // Through plain pointers: the byte writes of the live flags would otherwise reload every list each slot.
+    const Ref<Transform>* refs = refs_.data();
+    Pose* poses = poses_.data();
+    Pose* before = before_.data();
+    std::uint8_t* live = live_.data();
+    Transform** gathered = gathered_.data();
     for (std::size_t i = 0; i < n; ++i) {
-        Transform* t = refs_[i].get();
+        Transform* t = refs[i].get();
+        gathered[i] = t;
+        live[i] = t ? 1 : 0;
         if (!t) continue;
-        gathered_[i] = t;
-        poses_[i] = {t->position(), t->rotation()};
-        before_[i] = poses_[i];
-        live_[i] = 1;
+        const Pose pose{t->position(), t->rotation()};
+        poses[i] = pose;
+        before[i] = pose;
     }
 }
 
 void TransformJobList::scatter() {
-    // The job touched nothing but the poses, so every transform gathered is still there.
-    for (std::size_t i = 0; i < refs_.size(); ++i) {
-        if (!live_[i]) continue;
-        Transform* t = gathered_[i];
+    // The job touched nothing but the poses, so every transform gathered is still there, and writing a pose
+    // changes none of these lists.
+    const std::size_t n = refs_.size();
+    const Pose* poses = poses_.data();
+    const Pose* before = before_.data();
+    const std::uint8_t* live = live_.data();
+    Transform* const* gathered = gathered_.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!live[i]) continue;
+        Transform* t = gathered[i];
         // Unchanged values are left alone, so a pose under a moving parent does not drift by round trips.
-        if (poses_[i].position != before_[i].position) t->setPosition(poses_[i].position);
-        if (poses_[i].rotation != before_[i].rotation) t->setRotation(poses_[i].rotation);
+        if (poses[i].position != before[i].position) t->setPosition(poses[i].position);
+        if (poses[i].rotation != before[i].rotation) t->setRotation(poses[i].rotation);
     }
 }
 

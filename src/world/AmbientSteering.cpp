@@ -27,11 +27,4 @@ Quat aimAlong(Quat current, Vec3 direction) {
     return plat::lookRotation(direction, plat::kUp);
 }
 
-bool isUnset(Quat q) { return q.x == 0.f && q.y == 0.f && q.z == 0.f && q.w == 0.f; }
-
-Quat turnToward(Quat current, Quat target, float weight) {
-    if (isUnset(target)) return current;
-    return plat::nlerp(current, target, weight);
-}
-
 } // namespace ambient

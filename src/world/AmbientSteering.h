@@ -18,11 +18,14 @@ plat::Quat horizontalLook(plat::Quat current, plat::Vec3 from, plat::Vec3 to);
 plat::Quat aimAlong(plat::Quat current, plat::Vec3 direction);
 
 /// Whether a target rotation is still unset (all four components 0).
-bool isUnset(plat::Quat q);
+inline bool isUnset(plat::Quat q) { return q.x == 0.f && q.y == 0.f && q.z == 0.f && q.w == 0.f; }
 
 /// `current` blended toward `target` by `weight` (normalised, clamped to [0, 1]); unchanged while the
-/// target is unset.
-plat::Quat turnToward(plat::Quat current, plat::Quat target, float weight);
+/// target is unset. In line: every bird and sea creature turns by it each physics step.
+inline plat::Quat turnToward(plat::Quat current, plat::Quat target, float weight) {
+    if (isUnset(target)) return current;
+    return plat::nlerp(current, target, weight);
+}
 
 /// The nearest of `candidates` to `own` by squared distance, examined in order (a candidate replaces the
 /// nearest so far only when strictly nearer). After each candidate `aimPoint` becomes `aim(nearest so far)`,

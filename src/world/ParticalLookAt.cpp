@@ -11,6 +11,7 @@
 #include "world/FollowMotion.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace plat;
 
@@ -77,7 +78,9 @@ void ParticalLookAt::onStart() {
     cloudTransforms.assign(clouds);
     distances.assign(Clouds.size(), 0.f);
     colors.assign(Clouds.size(), Color(0.f, 0.f, 0.f, 0.f));
+    cloudRenderers_.assign(Clouds.size(), nullptr);
     materialPropertyBlock.clear();
+    blockColorSet_ = false;
 }
 
 void ParticalLookAt::spreadClouds() {
@@ -97,6 +100,7 @@ void ParticalLookAt::onDestroy() {
     cloudTransforms.clear();
     distances = {};
     colors = {};
+    cloudRenderers_ = {};
 }
 
 // ---- each physics step ------------------------------------------------------------------------------------
@@ -162,7 +166,7 @@ void ParticalLookAt::reaim(Vec3 viewer) {
 
 void ParticalLookAt::moveForward(TransformJobList& list, float step) {
     if (list.empty()) return;
-    list.run([step](std::size_t, Pose& pose) { pose.position += rotate(pose.rotation, kForward) * step; });
+    list.run([step](std::size_t, Pose& pose) { pose.position += pose.rotation * kForward * step; });
 }
 
 float ParticalLookAt::cloudAlpha(float d, float threshold) {
@@ -189,12 +193,27 @@ void ParticalLookAt::uploadCloudColors() {
     for (std::size_t i = 0; i < Clouds.size() && i < colors.size(); ++i) {
         GameObject* cloud = Clouds[i].get();
         if (!cloud) continue;
-        auto* renderer = cloud->getComponent<Renderable>();
+        Renderable* renderer = cloudRenderer(i, *cloud);
         if (!renderer) continue; // a cloud without a renderer has nothing to tint
-        materialPropertyBlock.setColor("_Color", colors[i]);
+        // The block still holds the colour set for the cloud before: the same bits again would change nothing.
+        if (!blockColorSet_ || std::memcmp(&blockColor_, &colors[i], sizeof(Color)) != 0) {
+            materialPropertyBlock.setColor("_Color", colors[i]);
+            blockColor_ = colors[i];
+            blockColorSet_ = true;
+        }
         // Most clouds are far off and keep full alpha: their block already holds this one.
         if (!(renderer->propertyBlock() == materialPropertyBlock)) renderer->setPropertyBlock(materialPropertyBlock);
     }
+}
+
+Renderable* ParticalLookAt::cloudRenderer(std::size_t i, GameObject& cloud) {
+    // The renderer found last time stands while it lives; otherwise the cloud is asked again.
+    if (i >= cloudRenderers_.size()) cloudRenderers_.resize(i + 1);
+    Renderable* r = cloudRenderers_[i].get();
+    if (r && !r->destroyed()) return r;
+    r = cloud.getComponent<Renderable>();
+    cloudRenderers_[i] = r;
+    return r;
 }
 
 void ParticalLookAt::turnSmokeToward(Vec3 point) const {

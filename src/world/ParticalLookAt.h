@@ -12,6 +12,10 @@
 #include <memory>
 #include <vector>
 
+namespace plat {
+class Renderable;
+}
+
 /// The process-wide list of smoke objects. Entries belong to the scene that made them: a smoke object takes
 /// itself out when it is destroyed, and a reader sees only the live entries of its own scene.
 class SmokeRegistry {
@@ -99,6 +103,8 @@ private:
     void moveForward(plat::TransformJobList& list, float distance);
     void updateClouds(plat::Vec3 reference);
     void uploadCloudColors();
+    /// The renderer of cloud i (Clouds order), or nullptr when it has none.
+    plat::Renderable* cloudRenderer(std::size_t i, plat::GameObject& cloud);
     void turnSmokeToward(plat::Vec3 point) const;
     /// The position of a reference transform, or nothing (with one warning per field) when it is missing.
     bool positionOf(const plat::Ref<plat::Transform>& ref, const char* name, bool& warned, plat::Vec3& out);
@@ -109,6 +115,9 @@ private:
     std::vector<float> distances;
     std::vector<plat::Color> colors;
     plat::MaterialPropertyBlock materialPropertyBlock;
+    std::vector<plat::Ref<plat::Renderable>> cloudRenderers_; // the renderer found for each cloud
+    plat::Color blockColor_; // the colour materialPropertyBlock holds, once blockColorSet_
+    bool blockColorSet_ = false;
     bool warnedPlayer_ = false;
     bool warnedMain_ = false;
 };
