@@ -99,18 +99,6 @@ Vec3 eulerFromQuat(Quat q) {
 
 // ---- scalar helpers -----------------------------------------------------------------------------------
 
-float clamp(float v, float lo, float hi) {
-    if (v < lo) return lo;
-    if (v > hi) return hi;
-    return v;
-}
-
-float clamp01(float v) { return clamp(v, 0.f, 1.f); }
-
-float lerp(float a, float b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
-
-float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-
 float inverseLerp(float a, float b, float v) {
     if (a == b) return 0.f;
     return clamp01((v - a) / (b - a));
@@ -153,14 +141,7 @@ float pingPong(float t, float length) {
     return length - std::fabs(t - length);
 }
 
-float sign(float v) { return v >= 0.f ? 1.f : -1.f; }
-
 // ---- vector helpers -----------------------------------------------------------------------------------
-
-Vec3 lerp(Vec3 a, Vec3 b, float t) {
-    t = clamp01(t);
-    return a + (b - a) * t;
-}
 
 Vec3 moveTowards(Vec3 cur, Vec3 target, float maxDelta) {
     Vec3 diff = target - cur;
@@ -168,10 +149,6 @@ Vec3 moveTowards(Vec3 cur, Vec3 target, float maxDelta) {
     if (dist == 0.f || (maxDelta >= 0.f && dist <= maxDelta)) return target;
     return cur + diff / dist * maxDelta;
 }
-
-float magnitude(Vec3 v) { return glm::length(v); }
-
-float distance(Vec3 a, Vec3 b) { return glm::length(b - a); }
 
 Vec3 normalizedOrZero(Vec3 v) {
     float len = glm::length(v);
@@ -262,8 +239,6 @@ Quat inverse(Quat q) {
     Quat c = glm::conjugate(q);
     return Quat(c.w / n, c.x / n, c.y / n, c.z / n);
 }
-
-Vec3 rotate(Quat q, Vec3 v) { return q * v; }
 
 // ---- float comparison and rounding --------------------------------------------------------------------
 

@@ -43,13 +43,16 @@ float wrapDegrees(float degrees);
 // ---- scalar helpers -----------------------------------------------------------------------------------
 
 /// `v` limited to [lo, hi]; when lo > hi, values below lo give lo and the rest above hi give hi.
-float clamp(float v, float lo, float hi);
+inline float clamp(float v, float lo, float hi) {
+    if (v < lo) return lo;
+    if (v > hi) return hi;
+    return v;
+}
 /// `v` limited to [0, 1].
-float clamp01(float v);
-/// a + (b - a) * t with t clamped to [0, 1].
-float lerp(float a, float b, float t);
-/// a + (b - a) * t for any t.
-float lerpUnclamped(float a, float b, float t);
+inline float clamp01(float v) { return clamp(v, 0.f, 1.f); }
+/// a + (b - a) * t for any t; `lerp` clamps t to [0, 1] first.
+inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float lerp(float a, float b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
 /// The fraction t in [0, 1] at which `v` lies between a and b; 0 when a == b.
 float inverseLerp(float a, float b, float v);
 /// Eased blend from `from` to `to`: t clamped to [0, 1], then 3t^2 - 2t^3.
@@ -67,18 +70,21 @@ float repeat(float t, float length);
 /// `t` bounced back and forth between 0 and length; 0 when length is not positive.
 float pingPong(float t, float length);
 /// 1 for zero and positive values, -1 for negative ones.
-float sign(float v);
+inline float sign(float v) { return v >= 0.f ? 1.f : -1.f; }
 
 // ---- vector helpers -----------------------------------------------------------------------------------
 
 /// a + (b - a) * t with t clamped to [0, 1].
-Vec3 lerp(Vec3 a, Vec3 b, float t);
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    t = clamp01(t);
+    return a + (b - a) * t;
+}
 /// `cur` moved in a straight line toward `target` by at most `maxDelta`; exactly `target` once within reach.
 Vec3 moveTowards(Vec3 cur, Vec3 target, float maxDelta);
 /// Length of `v`.
-float magnitude(Vec3 v);
+inline float magnitude(Vec3 v) { return glm::length(v); }
 /// Distance between two points.
-float distance(Vec3 a, Vec3 b);
+inline float distance(Vec3 a, Vec3 b) { return glm::length(b - a); }
 /// `v` scaled to unit length; zero when its length is below 1e-5 or not finite.
 Vec3 normalizedOrZero(Vec3 v);
 /// `v` with its part along `normal` removed; `v` itself when the normal is (nearly) zero.
@@ -109,7 +115,7 @@ Quat rotateTowards(Quat from, Quat to, float maxDegrees);
 /// The inverse rotation; the identity for a zero quaternion.
 Quat inverse(Quat q);
 /// `v` rotated by `q`.
-Vec3 rotate(Quat q, Vec3 v);
+inline Vec3 rotate(Quat q, Vec3 v) { return q * v; }
 
 // ---- float comparison and rounding --------------------------------------------------------------------
 
