@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace plat::bullet {
 
@@ -27,15 +28,25 @@ ColliderRec* colliderFor(const ObjectTag* tag, int index, int part) {
     return children.empty() ? nullptr : children.front();
 }
 
-/// Equal texts; short tags compare inline.
+/// Equal texts. Tags are short: up to 16 bytes compare as two words that may overlap.
 bool sameText(const std::string& x, const std::string& y) {
     const std::size_t n = x.size();
     if (n != y.size()) return false;
     const char* p = x.data();
     const char* q = y.data();
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i] != q[i]) return false;
-    return true;
+    auto word = [](const char* at) {
+        std::uint64_t v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    };
+    auto half = [](const char* at) {
+        std::uint32_t v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    };
+    if (n >= 8 && n <= 16) return word(p) == word(q) && word(p + n - 8) == word(q + n - 8);
+    if (n >= 4 && n < 8) return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
+    return std::memcmp(p, q, n) == 0;
 }
 
 /// The collider's object; a pointer kept while the scene's structure stands (a destroyed object changes it).
@@ -70,8 +81,8 @@ bool listens(const GameObject& o) {
     return false;
 }
 
-/// Whether a side's object and its body's object listen, worked out again only when the scene's structure
-/// (which components are where) has changed.
+/// Whether a side's object and its body's object listen, and which of their components answer, worked out
+/// again only when the scene's structure (which components are where) has changed.
 void refreshListening(const World& w, PairSide& s) {
     if (s.listenVersion == w.structureVersion()) return;
     s.listenVersion = w.structureVersion();
@@ -79,8 +90,28 @@ void refreshListening(const World& w, PairSide& s) {
     GameObject* b = s.bodyObject.get();
     s.objectNow = o;
     s.bodyObjectNow = b;
-    s.objectListens = o && listens(*o);
-    s.bodyListens = b && b != o && listens(*b);
+    const std::size_t own = o ? w.contactAnswerers(*o, s.heard, PairSide::kHeard) : 0;
+    const std::size_t room = own < PairSide::kHeard ? PairSide::kHeard - own : 0;
+    const std::size_t body = b && b != o ? w.contactAnswerers(*b, s.heard + (PairSide::kHeard - room), room) : 0;
+    s.objectListens = own > 0;
+    s.bodyListens = body > 0;
+    s.heardFits = own + body <= PairSide::kHeard;
+    s.objectHeard = static_cast<std::uint8_t>(s.heardFits ? own : 0);
+    s.bodyHeard = static_cast<std::uint8_t>(s.heardFits ? body : 0);
+    for (std::size_t i = 0; i < PairSide::kHeard; ++i)
+        s.heardNow[i] = s.heardFits && i < own + body ? w.resolveComponent(s.heard[i]) : nullptr;
+}
+
+/// Hands a contact to the components of a side's object (`body` false) or its body's object, as listed at
+/// this structure version.
+void deliverToSide(World& w, const PairSide& s, bool body, GameObject& target, ContactEvent event,
+                   const Contact& c) {
+    if (!s.heardFits) {
+        w.deliverContact(target, event, c);
+        return;
+    }
+    if (body) w.deliverContactTo(target, event, c, s.heard + s.objectHeard, s.bodyHeard);
+    else w.deliverContactTo(target, event, c, s.heard, s.objectHeard);
 }
 
 ContactEvent eventOf(bool trigger, int phase) {
@@ -111,33 +142,29 @@ void deliver(World& w, ContactEvent event, bool trigger, PairState& st, bool wit
         c.body = other.body;
         c.thisCollider = self.collider;
         c.relativeVelocity = self.velocity - other.velocity;
-        // The pair's points are moved in and back out: as they are for the first side, flipped (made once
-        // for as long as they stand) for the second.
-        std::vector<ContactPoint>* lent = nullptr;
+        // The pair's points are moved in and back out: as they are for the first side, with their normals
+        // turned (and turned back after, a change of sign only) for the second.
+        std::vector<ContactPoint>* lent = withPoints ? &st.points : nullptr;
         c.points.clear();
-        if (withPoints && !flip) {
-            lent = &st.points;
-        } else if (withPoints) {
-            if (!st.flippedReady) {
-                st.flipped.assign(st.points.begin(), st.points.end());
-                for (ContactPoint& p : st.flipped) p.normal = -p.normal;
-                st.flippedReady = true;
-            }
-            lent = &st.flipped;
-        }
         if (lent) c.points.swap(*lent);
         struct GiveBack {
             std::vector<ContactPoint>* to;
             std::vector<ContactPoint>& from;
+            bool turned;
             ~GiveBack() {
-                if (to) from.swap(*to);
+                if (!to) return;
+                if (turned)
+                    for (ContactPoint& p : from) p.normal = -p.normal;
+                from.swap(*to);
             }
-        } giveBack{lent, c.points};
-        if (toTarget) w.deliverContact(*target, event, c);
+        } giveBack{lent, c.points, lent && flip};
+        if (giveBack.turned)
+            for (ContactPoint& p : c.points) p.normal = -p.normal;
+        if (toTarget) deliverToSide(w, self, false, *target, event, c);
         // The target's hook may have changed the scene: look at the body's object afresh.
         if (toBody)
             if (refreshListening(w, self); self.bodyObjectNow && self.bodyObjectNow != self.objectNow) {
-                if (self.bodyListens) w.deliverContact(*self.bodyObjectNow, event, c);
+                if (self.bodyListens) deliverToSide(w, self, true, *self.bodyObjectNow, event, c);
             }
     };
     send(st.a, st.b, false);
@@ -237,11 +264,10 @@ void prefetchComponent(const Component* c) {
     prefetchLine(reinterpret_cast<const char*>(c) + 63);
 }
 
-/// What a delivery reads of a scene object: its flags, its tag and its component list.
+/// What a delivery reads of a scene object: its flags and its tag.
 void prefetchObject(const GameObject& o) {
     prefetchLine(&o);
     prefetchLine(&o.tag());
-    prefetchLine(&o.components());
 }
 
 /// Calls `fn` on each scene object of a pair that hears it, while the pointers read at this structure hold.
@@ -253,23 +279,22 @@ template <class F> void forHearing(const PairState& st, std::uint64_t structure,
         }
 }
 
-/// Stage by stage along what a delivery reads: the pair state twenty-four places ahead, its sides' scene
-/// objects eighteen ahead, their component lists twelve ahead, the components six ahead.
+/// Stage by stage along what a delivery reads: the pair state twenty-four places ahead; its sides' scene
+/// objects, the components that answer and its points twelve ahead.
 void prefetchPairs(const PairTable& pairs, std::size_t i, std::uint64_t structure) {
-    constexpr std::size_t kState = 24, kObjects = 18, kLists = 12, kComponents = 6;
+    constexpr std::size_t kState = 24, kObjects = 12;
     const std::size_t n = pairs.order.size();
     auto ahead = [&](std::size_t k) -> const PairState& { return pairs.slots[pairs.order[i + k]]; };
     if (i + kState < n) prefetchState(ahead(kState));
-    if (i + kObjects < n) forHearing(ahead(kObjects), structure, [](const GameObject& o) { prefetchObject(o); });
-    if (i + kLists < n) {
-        const PairState& st = ahead(kLists);
-        forHearing(st, structure, [](const GameObject& o) { prefetchLine(o.components().data()); });
+    if (i + kObjects < n) {
+        const PairState& st = ahead(kObjects);
+        forHearing(st, structure, [](const GameObject& o) { prefetchObject(o); });
+        for (const PairSide* s : {&st.a, &st.b})
+            if (s->listenVersion == structure)
+                for (const Component* c : s->heardNow)
+                    if (c) prefetchComponent(c);
         prefetchLine(st.points.data());
     }
-    if (i + kComponents < n)
-        forHearing(ahead(kComponents), structure, [](const GameObject& o) {
-            for (const auto& c : o.components()) prefetchComponent(c.get());
-        });
 }
 
 /// The contact pass a manifold was last read in, kept beside the slot it fed.
@@ -331,8 +356,6 @@ void PairTable::release(std::uint32_t slot) {
     st.a = PairSide{};
     st.b = PairSide{};
     st.points.clear(); // keeps its room for the next pair in this slot
-    st.flipped.clear();
-    st.flippedReady = false;
     st.manifold = nullptr;
     st.feeds = 0;
     st.seen = 0;
@@ -431,7 +454,6 @@ void BulletState::trackContacts(World& w) {
                     st->entering = st->seen == 0;
                     st->seen = contactStep;
                     st->points.clear();
-                    st->flippedReady = false;
                     st->manifold = m;
                     st->feeds = 0;
                     st->recA = a;

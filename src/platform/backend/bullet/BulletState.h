@@ -158,6 +158,13 @@ struct PairSide {
     bool objectListens = false, bodyListens = false;
     GameObject* objectNow = nullptr; ///< `object` and `bodyObject` resolved then (no object goes unseen by it)
     GameObject* bodyObjectNow = nullptr;
+    /// The components that answer its contacts then: the object's first, then the body object's. When they do
+    /// not fit, `heardFits` is off and each delivery gathers them itself.
+    static constexpr std::size_t kHeard = 3;
+    std::uint8_t objectHeard = 0, bodyHeard = 0;
+    bool heardFits = true;
+    SlotId heard[kHeard];
+    Component* heardNow[kHeard] = {}; ///< resolved then, for prefetching only
 };
 
 struct PairKey {
@@ -176,9 +183,7 @@ struct PairKeyHash {
 struct PairState {
     PairKey key;
     PairSide a, b;
-    std::vector<ContactPoint> points;  ///< as side a sees them (normals point from b toward a)
-    std::vector<ContactPoint> flipped; ///< as side b sees them, once asked for (`flippedReady`)
-    bool flippedReady = false;
+    std::vector<ContactPoint> points; ///< as side a sees them (normals point from b toward a)
     std::uint64_t seen = 0; ///< the last contact pass that found it touching
     /// The manifold that fed it in that pass, when exactly one did (`feeds`): a pair of sleeping bodies whose
     /// manifold Bullet left alone is taken over from the last pass as it was.
