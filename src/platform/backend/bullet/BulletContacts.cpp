@@ -18,6 +18,7 @@ const ObjectTag* tagOf(const btCollisionObject* o) { return static_cast<const Ob
 
 /// The collider behind one side of a contact point: the object's own, or the compound child it names.
 ColliderRec* colliderFor(const ObjectTag* tag, int index, int part) {
+    if (tag->sole) return tag->sole; // what the lines below would find, whatever the point
     if (tag->collider) return tag->collider;
     if (!tag->body) return nullptr;
     const auto& children = tag->body->children;
@@ -171,6 +172,15 @@ void deliver(World& w, ContactEvent event, bool trigger, PairState& st, bool wit
     send(st.b, st.a, true);
 }
 
+/// Whether a point between these colliders can count: two colliders, not both static nor of one body, on
+/// layers that collide.
+bool pairable(const Physics& physics, const ColliderRec* c0, const ColliderRec* c1) {
+    if (!c0 || !c1 || c0 == c1) return false;
+    if (!c0->owner && !c1->owner) return false;
+    if (c0->owner && c0->owner == c1->owner) return false;
+    return physics.layersCollide(c0->layer, c1->layer);
+}
+
 /// Whether Bullet left this object out of this step's collision detection: asleep before the step and now.
 bool restedThroughStep(const btCollisionObject* o) {
     const ObjectTag* t = tagOf(o);
@@ -188,11 +198,7 @@ void prefetchState(const PairState& state) {
 }
 
 /// The collider record one side of a manifold names when the side has only one collider; else nullptr.
-const ColliderRec* soleCollider(const ObjectTag* t) {
-    if (!t) return nullptr;
-    if (t->collider) return t->collider;
-    return t->body && t->body->children.size() == 1 ? t->body->children.front() : nullptr;
-}
+const ColliderRec* soleCollider(const ObjectTag* t) { return t ? t->sole : nullptr; }
 
 /// Where a collision object keeps what the pass reads of it (Bullet's own layout, for prefetching only).
 #pragma GCC diagnostic push
@@ -238,10 +244,10 @@ void prefetchManifolds(btCollisionDispatcher& d, const PairTable& pairs, int i, 
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) prefetchLine(tagOf(o));
     if (const btPersistentManifold* m = at(kBodies))
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
-            if (const ObjectTag* t = tagOf(o); t && t->body) prefetchLine(&t->body->children);
+            if (const ObjectTag* t = tagOf(o); t && t->body && !t->sole) prefetchLine(&t->body->children);
     if (const btPersistentManifold* m = at(kChildren))
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
-            if (const ObjectTag* t = tagOf(o); t && t->body) prefetchLine(t->body->children.data());
+            if (const ObjectTag* t = tagOf(o); t && t->body && !t->sole) prefetchLine(t->body->children.data());
     if (const btPersistentManifold* m = at(kRecords)) {
         const int fed = m->m_companionIdB == lastPass ? m->m_companionIdA : 0;
         if (fed > 0 && static_cast<std::size_t>(fed) <= pairs.slots.size())
@@ -421,16 +427,23 @@ void BulletState::trackContacts(World& w) {
         PairKey lastKey{};
         PairState* st = nullptr;
         int fed = 0;
+        // Whether two colliders pair does not depend on the point: with one collider a side, it is asked once.
+        const bool fixedSides = t0->sole && t1->sole;
+        bool asked = false, paired = false;
         for (int k = 0; k < count; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             ColliderRec* c0 = colliderFor(t0, p.m_index0, p.m_partId0);
             ColliderRec* c1 = colliderFor(t1, p.m_index1, p.m_partId1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            if (!c0->owner && !c1->owner) continue;
-            if (c0->owner && c0->owner == c1->owner) continue;
+            if (!asked) {
+                paired = pairable(physics, c0, c1);
+                asked = fixedSides;
+            }
+            if (!paired) {
+                if (fixedSides) break;
+                continue;
+            }
             const bool trigger = c0->key.trigger || c1->key.trigger;
             if (p.getDistance() > (trigger ? btScalar(0) : kTouchDistance)) continue;
-            if (!physics.layersCollide(c0->layer, c1->layer)) continue;
             const bool swap = c1->serial < c0->serial;
             ColliderRec* a = swap ? c1 : c0;
             ColliderRec* b = swap ? c0 : c1;

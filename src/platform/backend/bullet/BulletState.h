@@ -54,6 +54,9 @@ struct ColliderRec;
 struct ObjectTag {
     BodyRec* body = nullptr;         ///< a body's own object (its compound of solid colliders)
     ColliderRec* collider = nullptr; ///< a static or trigger collider's own object
+    /// The one collider behind every point on the object, when there is one: `collider`, or a body's only
+    /// child (kept by `noteChildren`).
+    ColliderRec* sole = nullptr;
     std::uint64_t owner = 0;         ///< serial of the body it belongs to; 0: static
     std::uint32_t layers = 0;        ///< layer bits of its colliders
     std::uint32_t collidesWith = 0;  ///< the layers those collide with
@@ -72,7 +75,10 @@ struct ShapeKey {
     ShapeDesc desc;   ///< pointers cleared
     std::size_t vertexCount = 0, indexCount = 0;
     Vec3 scale{1.f};
-    bool operator==(const ShapeKey& o) const;
+    bool operator==(const ShapeKey& o) const {
+        return desc.sameAs(o.desc) && vertexCount == o.vertexCount && indexCount == o.indexCount &&
+               scale == o.scale && trigger == o.trigger && onBody == o.onBody && onDynamicBody == o.onDynamicBody;
+    }
 };
 
 struct ColliderRec {
@@ -133,6 +139,9 @@ struct BodyRec {
     Quat lastRot = identityQuat();
     ObjectTag tag;
 };
+
+/// Keeps the body's tag up to date with its child list.
+inline void noteChildren(BodyRec& b) { b.tag.sole = b.children.size() == 1 ? b.children.front() : nullptr; }
 
 struct JointRec {
     Ref<Joint> ref;
@@ -361,6 +370,9 @@ struct BulletState {
     bool haveBounds = false;
     std::vector<std::pair<int, BodyRec*>> movedBodies; // writeBack's list, kept for its room
     bool boundsMoved = true;          // something may have moved since the boxes were last gathered
+    /// Some body's shape is dirty or a compound child of it moved (the flags on the records): the pass after
+    /// the colliders' looks at the bodies only then.
+    bool shapeWork = true;
     std::uint64_t boundsEpoch = 0;
 
     // PhysicsBullet.cpp: registry and the step.
