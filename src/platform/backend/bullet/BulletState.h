@@ -133,6 +133,11 @@ struct BodyRec {
     bool continuous = true;
     bool freezeRotation = false;
     bool activeBeforeStep = false;
+    /// Its scene object and that object's depth in the hierarchy, as read at structure version `objectAt`
+    /// (the write-back reads them for the bodies that moved).
+    GameObject* objectNow = nullptr;
+    std::uint64_t objectAt = 0;
+    int depth = 0;
     bool inertiaStale = true; ///< its pose was set from outside since Bullet last worked out its world inertia
     Vec3 preStepVelocity{0.f};
     Vec3 lastPos{0.f};

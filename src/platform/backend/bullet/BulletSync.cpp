@@ -353,6 +353,7 @@ void BulletState::writeBack() {
     std::vector<std::pair<int, BodyRec*>>& moved = movedBodies;
     moved.clear();
     bool nested = false;
+    const std::uint64_t structure = game ? game->structureVersion() : 0; // no write below changes it
     for (std::size_t i = 0; i < bodies.places(); ++i) {
         prefetchRecords(game, bodies, i, true);
         BodyRec* b = bodies.place(i);
@@ -360,7 +361,9 @@ void BulletState::writeBack() {
         Rigidbody* rb = liveOf(game, b->ref);
         if (!rb || !b->body || b->kinematic) continue;
         if (b->activeBeforeStep) {
-            moved.emplace_back(depthOf(rb->gameObject()), b);
+            if (!game || b->objectAt != structure)
+                b->objectNow = &rb->gameObject(), b->depth = depthOf(*b->objectNow), b->objectAt = structure;
+            moved.emplace_back(b->depth, b);
             nested |= moved.back().first != moved.front().first;
         }
         else if (const bool asleep = !b->body->isActive(); rb->isSleeping() != asleep)
@@ -375,7 +378,7 @@ void BulletState::writeBack() {
     // back (after its warning) always after all.
     auto settle = [this](BodyRec& rec) {
         Rigidbody& rb = *liveOf(game, rec.ref);
-        Transform& tr = rb.transform();
+        Transform& tr = rec.objectNow->transform();
         rec.lastPos = tr.position();
         rec.lastRot = tr.rotation();
         btRigidBody& b = *rec.body;
@@ -386,11 +389,11 @@ void BulletState::writeBack() {
         if (k + 4 < moved.size()) {
             const BodyRec& next = *moved[k + 4].second;
             prefetchLines(next.body.get(), 128);
-            if (const Rigidbody* rb = liveOf(game, next.ref)) prefetchLines(&rb->gameObject(), 128);
+            prefetchLines(next.objectNow, 128);
         }
         BodyRec* rec = moved[k].second;
         btRigidBody& b = *rec->body;
-        Transform& tr = liveOf(game, rec->ref)->transform();
+        Transform& tr = rec->objectNow->transform();
         const btTransform& t = b.getWorldTransform();
         Vec3 p = fromBt(t.getOrigin());
         Quat q = fromBt(t.getRotation());
