@@ -103,6 +103,9 @@ void refreshListening(const World& w, PairSide& s) {
         s.heardNow[i] = s.heardFits && i < own + body ? w.resolveComponent(s.heard[i]) : nullptr;
 }
 
+/// Whether anyone on the side hears of the pair (as last worked out).
+bool hears(const PairSide& s) { return s.objectListens || s.bodyListens; }
+
 /// Hands a contact to the components of a side's object (`body` false) or its body's object, as listed at
 /// this structure version.
 void deliverToSide(World& w, const PairSide& s, bool body, GameObject& target, ContactEvent event,
@@ -143,8 +146,8 @@ void deliver(World& w, ContactEvent event, bool trigger, PairState& st, bool wit
         c.body = other.body;
         c.thisCollider = self.collider;
         c.relativeVelocity = self.velocity - other.velocity;
-        // The pair's points are moved in and back out: as they are for the first side, with their normals
-        // turned (and turned back after, a change of sign only) for the second.
+        // The pair's points are moved in and back out: as they are for the side they were kept for, with
+        // their normals turned (and turned back after, a change of sign only) for the other.
         std::vector<ContactPoint>* lent = withPoints ? &st.points : nullptr;
         c.points.clear();
         if (lent) c.points.swap(*lent);
@@ -158,7 +161,7 @@ void deliver(World& w, ContactEvent event, bool trigger, PairState& st, bool wit
                     for (ContactPoint& p : from) p.normal = -p.normal;
                 from.swap(*to);
             }
-        } giveBack{lent, c.points, lent && flip};
+        } giveBack{lent, c.points, lent && flip != st.pointsTurned};
         if (giveBack.turned)
             for (ContactPoint& p : c.points) p.normal = -p.normal;
         if (toTarget) deliverToSide(w, self, false, *target, event, c);
@@ -473,6 +476,9 @@ void BulletState::trackContacts(World& w) {
                     st->recB = b;
                     updateSide(st->a, *a, st->entering, structure);
                     updateSide(st->b, *b, st->entering, structure);
+                    refreshListening(w, st->a);
+                    refreshListening(w, st->b);
+                    st->pointsTurned = !hears(st->a) && hears(st->b);
                 }
                 if (st->manifold != m || st->feeds == 0) ++st->feeds;
                 if (st->manifold != m) st->manifold = nullptr;
@@ -481,7 +487,7 @@ void BulletState::trackContacts(World& w) {
             // The manifold's normal points from its second object toward its first.
             ContactPoint cp;
             cp.point = fromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
-            cp.normal = fromBt(swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB);
+            cp.normal = fromBt(swap != st->pointsTurned ? -p.m_normalWorldOnB : p.m_normalWorldOnB);
             cp.separation = p.getDistance();
             st->points.push_back(cp);
         }

@@ -197,7 +197,10 @@ struct PairKeyHash {
 struct PairState {
     PairKey key;
     PairSide a, b;
-    std::vector<ContactPoint> points; ///< as side a sees them (normals point from b toward a)
+    /// As side a sees them (normals point from b toward a), or as side b does when `pointsTurned`: as the
+    /// side that hears of them sees them, when only side b does.
+    std::vector<ContactPoint> points;
+    bool pointsTurned = false;
     std::uint64_t seen = 0; ///< the last contact pass that found it touching
     /// The manifold that fed it in that pass, when exactly one did (`feeds`): a pair of sleeping bodies whose
     /// manifold Bullet left alone is taken over from the last pass as it was.
