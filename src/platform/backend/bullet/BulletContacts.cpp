@@ -476,8 +476,7 @@ void BulletState::trackContacts(World& w) {
                     st->recB = b;
                     updateSide(st->a, *a, st->entering, structure);
                     updateSide(st->b, *b, st->entering, structure);
-                    refreshListening(w, st->a);
-                    refreshListening(w, st->b);
+                    // Who hears of it as last worked out: a guess that only decides where normals get turned.
                     st->pointsTurned = !hears(st->a) && hears(st->b);
                 }
                 if (st->manifold != m || st->feeds == 0) ++st->feeds;
