@@ -1,6 +1,6 @@
 // The physics wrapper against bare Bullet with the same bodies: a plane and 1,000 or 5,000 boxes and spheres
 // in rows of 40, dropped from 0.6 to 2.4 m, settling for 5 s and then at rest. Each case times both in the same
-// run, one after the other, and reports their ratio.
+// run, one after the other, and reports their ratio. Both build their bodies before the timed steps.
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -58,6 +58,9 @@ struct WrappedPile {
             else o.addComponent<plat::SphereCollider>();
             o.addComponent<ContactCounter>();
         }
+        // The bare pile makes its Bullet objects before the clock starts; so does this one: a ray cast builds
+        // whatever joined since the last step.
+        world->physics().raycast(plat::Vec3(0.f, 100.f, 0.f), plat::Vec3(0.f, -1.f, 0.f), 1.f, ~0u, false);
     }
     void step() { world->frame(kStep); }
 };

@@ -32,7 +32,13 @@ struct ShapeDesc {
     const void* meshAsset = nullptr;                       ///< which asset, when one is used
     std::uint64_t meshVersion = 0;
     /// Same shape values (meshes compare by size and version, not point by point).
-    bool sameAs(const ShapeDesc& o) const;
+    bool sameAs(const ShapeDesc& o) const {
+        auto count = [](const auto* v) { return v ? v->size() : std::size_t{0}; };
+        return shape == o.shape && center == o.center && size == o.size && radius == o.radius &&
+               height == o.height && direction == o.direction && count(vertices) == count(o.vertices) &&
+               count(indices) == count(o.indices) && count(indices32) == count(o.indices32) &&
+               meshAsset == o.meshAsset && meshVersion == o.meshVersion;
+    }
 };
 
 /// The base of every collider. The component's enabled flag is the collider's; `isTrigger` may change at

@@ -71,9 +71,9 @@ public:
     void clearPending() { pending_ = {}; }
     /// True once after code set a velocity or asked to wake the body.
     bool takeWake() {
-        bool w = wake_;
+        if (!wake_) return false; // no store: a resting body's line stays clean
         wake_ = false;
-        return w;
+        return true;
     }
     /// Stores what the simulation computed.
     void storeState(Vec3 v, Vec3 w, bool sleeping) { velocity_ = v, angularVelocity_ = w, sleeping_ = sleeping; }

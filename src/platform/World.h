@@ -136,6 +136,12 @@ public:
     const Timings& timings() const { return timings_; }
     /// Delivers a contact hook to the components of `target` (enabled or not) while it is active.
     void deliverContact(GameObject& target, ContactEvent event, const Contact& contact);
+    /// The components of `target` that deliverContact would hand a contact to now, in their order: writes up to
+    /// `room` of them to `out` and returns how many there are. The list holds while the structure version does.
+    std::size_t contactAnswerers(const GameObject& target, SlotId* out, std::size_t room) const;
+    /// deliverContact to a list contactAnswerers gave at the current structure version (all of it).
+    void deliverContactTo(GameObject& target, ContactEvent event, const Contact& contact, const SlotId* answerers,
+                          std::size_t count);
     /// Calls a named operation on a component (buttons, animation events); logs an error when unknown.
     bool callOperation(Component& c, std::string_view op, const OpArg& arg = {});
 
@@ -244,6 +250,8 @@ private:
 
     bool isDue(double due, std::int64_t frame, double scheduledAt, bool zeroDelay) const;
     void runHook(Component& c, void (Component::*hook)());
+    /// Calls a contact hook on each listed component still there whose object is active.
+    void runContactHooks(const SlotId* ids, std::size_t count, ContactEvent event, const Contact& contact);
     /// The created hook of a component that has not had it.
     void runCreated(Component& c);
     /// The enabled hook (and a queued start) of a created, enabled component on an active object.

@@ -22,16 +22,44 @@ void World::deliverContact(GameObject& target, ContactEvent event, const Contact
     // have one or two, which fit without a heap list.
     constexpr std::size_t kInPlace = 8;
     SlotId inPlace[kInPlace];
-    std::vector<SlotId> more;
+    const std::size_t count = contactAnswerers(target, inPlace, kInPlace);
+    if (count <= kInPlace) {
+        runContactHooks(inPlace, count, event, contact);
+        return;
+    }
+    std::vector<SlotId> all(count);
+    contactAnswerers(target, all.data(), count);
+    runContactHooks(all.data(), count, event, contact);
+}
+
+std::size_t World::contactAnswerers(const GameObject& target, SlotId* out, std::size_t room) const {
     std::size_t count = 0;
     for (auto& owned : target.components_) {
         if (owned->destroyed_ || !(owned->info_->hooks & kHookContacts)) continue;
-        if (count < kInPlace) inPlace[count] = owned->id_;
-        else more.push_back(owned->id_);
+        if (count < room) out[count] = owned->id_;
         ++count;
     }
+    return count;
+}
+
+void World::deliverContactTo(GameObject& target, ContactEvent event, const Contact& contact,
+                             const SlotId* answerers, std::size_t count) {
+    if (!target.activeInHierarchy()) return;
+    // Held here: a hook may change where the list came from.
+    constexpr std::size_t kInPlace = 8;
+    if (count > kInPlace) {
+        std::vector<SlotId> all(answerers, answerers + count);
+        runContactHooks(all.data(), count, event, contact);
+        return;
+    }
+    SlotId inPlace[kInPlace];
+    std::copy(answerers, answerers + count, inPlace);
+    runContactHooks(inPlace, count, event, contact);
+}
+
+void World::runContactHooks(const SlotId* ids, std::size_t count, ContactEvent event, const Contact& contact) {
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = resolveComponent(i < kInPlace ? inPlace[i] : more[i - kInPlace]);
+        Component* c = resolveComponent(ids[i]);
         if (!c || !c->object_->activeInHierarchy()) continue;
         try {
             switch (event) {

@@ -665,3 +665,43 @@ TEST(PhysicsLifetime, TheSameSceneRunsTheSameTwice) {
 }
 
 } // namespace
+
+TEST(PhysicsContacts, NormalsFaceTheHearingSideWhicheverSideListensAndAfterTheOtherStartsListening) {
+    for (bool groundFirst : {true, false}) {
+        SCOPED_TRACE(groundFirst ? "ground made first" : "crate made first");
+        PhysicsWorld t;
+        GameObject* ground = nullptr;
+        GameObject* crate = nullptr;
+        auto makeGround = [&] {
+            ground = &t.object("Ground", Vec3(0, -0.5f, 0));
+            t.box(*ground, Vec3(10, 1, 10));
+        };
+        auto makeCrate = [&] {
+            crate = &t.object("Crate", Vec3(0, 0.8f, 0));
+            t.body(*crate);
+            t.box(*crate);
+        };
+        if (groundFirst) makeGround(), makeCrate();
+        else makeCrate(), makeGround();
+        auto& crateLog = t.recorder(*crate);
+        t.steps(60);
+        ASSERT_GT(crateLog.count(ContactEvent::CollisionStay), 0);
+        // Long enough for the crate to fall asleep, so that the pair is kept from one step to the next.
+        auto& groundLog = t.recorder(*ground);
+        t.steps(200);
+        ASSERT_GT(groundLog.count(ContactEvent::CollisionStay), 0);
+        EXPECT_TRUE(crate->getComponent<plat::Rigidbody>()->isSleeping());
+        for (auto& e : crateLog.entries)
+            for (auto& p : e.contact.points) EXPECT_NEAR(p.normal.y, 1.f, 1e-3f);
+        for (auto& e : groundLog.entries)
+            for (auto& p : e.contact.points) EXPECT_NEAR(p.normal.y, -1.f, 1e-3f);
+        // The last step's points are the same points seen from either side.
+        const auto& c = crateLog.entries.back().contact.points;
+        const auto& g = groundLog.entries.back().contact.points;
+        ASSERT_EQ(c.size(), g.size());
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            EXPECT_EQ(c[i].point, g[i].point);
+            EXPECT_EQ(c[i].normal, -g[i].normal);
+        }
+    }
+}

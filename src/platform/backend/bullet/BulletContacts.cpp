@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace plat::bullet {
 
@@ -17,6 +18,7 @@ const ObjectTag* tagOf(const btCollisionObject* o) { return static_cast<const Ob
 
 /// The collider behind one side of a contact point: the object's own, or the compound child it names.
 ColliderRec* colliderFor(const ObjectTag* tag, int index, int part) {
+    if (tag->sole) return tag->sole; // what the lines below would find, whatever the point
     if (tag->collider) return tag->collider;
     if (!tag->body) return nullptr;
     const auto& children = tag->body->children;
@@ -27,15 +29,25 @@ ColliderRec* colliderFor(const ObjectTag* tag, int index, int part) {
     return children.empty() ? nullptr : children.front();
 }
 
-/// Equal texts; short tags compare inline.
+/// Equal texts. Tags are short: up to 16 bytes compare as two words that may overlap.
 bool sameText(const std::string& x, const std::string& y) {
     const std::size_t n = x.size();
     if (n != y.size()) return false;
     const char* p = x.data();
     const char* q = y.data();
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i] != q[i]) return false;
-    return true;
+    auto word = [](const char* at) {
+        std::uint64_t v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    };
+    auto half = [](const char* at) {
+        std::uint32_t v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    };
+    if (n >= 8 && n <= 16) return word(p) == word(q) && word(p + n - 8) == word(q + n - 8);
+    if (n >= 4 && n < 8) return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
+    return std::memcmp(p, q, n) == 0;
 }
 
 /// The collider's object; a pointer kept while the scene's structure stands (a destroyed object changes it).
@@ -70,8 +82,8 @@ bool listens(const GameObject& o) {
     return false;
 }
 
-/// Whether a side's object and its body's object listen, worked out again only when the scene's structure
-/// (which components are where) has changed.
+/// Whether a side's object and its body's object listen, and which of their components answer, worked out
+/// again only when the scene's structure (which components are where) has changed.
 void refreshListening(const World& w, PairSide& s) {
     if (s.listenVersion == w.structureVersion()) return;
     s.listenVersion = w.structureVersion();
@@ -79,8 +91,31 @@ void refreshListening(const World& w, PairSide& s) {
     GameObject* b = s.bodyObject.get();
     s.objectNow = o;
     s.bodyObjectNow = b;
-    s.objectListens = o && listens(*o);
-    s.bodyListens = b && b != o && listens(*b);
+    const std::size_t own = o ? w.contactAnswerers(*o, s.heard, PairSide::kHeard) : 0;
+    const std::size_t room = own < PairSide::kHeard ? PairSide::kHeard - own : 0;
+    const std::size_t body = b && b != o ? w.contactAnswerers(*b, s.heard + (PairSide::kHeard - room), room) : 0;
+    s.objectListens = own > 0;
+    s.bodyListens = body > 0;
+    s.heardFits = own + body <= PairSide::kHeard;
+    s.objectHeard = static_cast<std::uint8_t>(s.heardFits ? own : 0);
+    s.bodyHeard = static_cast<std::uint8_t>(s.heardFits ? body : 0);
+    for (std::size_t i = 0; i < PairSide::kHeard; ++i)
+        s.heardNow[i] = s.heardFits && i < own + body ? w.resolveComponent(s.heard[i]) : nullptr;
+}
+
+/// Whether anyone on the side hears of the pair (as last worked out).
+bool hears(const PairSide& s) { return s.objectListens || s.bodyListens; }
+
+/// Hands a contact to the components of a side's object (`body` false) or its body's object, as listed at
+/// this structure version.
+void deliverToSide(World& w, const PairSide& s, bool body, GameObject& target, ContactEvent event,
+                   const Contact& c) {
+    if (!s.heardFits) {
+        w.deliverContact(target, event, c);
+        return;
+    }
+    if (body) w.deliverContactTo(target, event, c, s.heard + s.objectHeard, s.bodyHeard);
+    else w.deliverContactTo(target, event, c, s.heard, s.objectHeard);
 }
 
 ContactEvent eventOf(bool trigger, int phase) {
@@ -111,37 +146,42 @@ void deliver(World& w, ContactEvent event, bool trigger, PairState& st, bool wit
         c.body = other.body;
         c.thisCollider = self.collider;
         c.relativeVelocity = self.velocity - other.velocity;
-        // The pair's points are moved in and back out: as they are for the first side, flipped (made once
-        // for as long as they stand) for the second.
-        std::vector<ContactPoint>* lent = nullptr;
+        // The pair's points are moved in and back out: as they are for the side they were kept for, with
+        // their normals turned (and turned back after, a change of sign only) for the other.
+        std::vector<ContactPoint>* lent = withPoints ? &st.points : nullptr;
         c.points.clear();
-        if (withPoints && !flip) {
-            lent = &st.points;
-        } else if (withPoints) {
-            if (!st.flippedReady) {
-                st.flipped.assign(st.points.begin(), st.points.end());
-                for (ContactPoint& p : st.flipped) p.normal = -p.normal;
-                st.flippedReady = true;
-            }
-            lent = &st.flipped;
-        }
         if (lent) c.points.swap(*lent);
         struct GiveBack {
             std::vector<ContactPoint>* to;
             std::vector<ContactPoint>& from;
+            bool turned;
             ~GiveBack() {
-                if (to) from.swap(*to);
+                if (!to) return;
+                if (turned)
+                    for (ContactPoint& p : from) p.normal = -p.normal;
+                from.swap(*to);
             }
-        } giveBack{lent, c.points};
-        if (toTarget) w.deliverContact(*target, event, c);
+        } giveBack{lent, c.points, lent && flip != st.pointsTurned};
+        if (giveBack.turned)
+            for (ContactPoint& p : c.points) p.normal = -p.normal;
+        if (toTarget) deliverToSide(w, self, false, *target, event, c);
         // The target's hook may have changed the scene: look at the body's object afresh.
         if (toBody)
             if (refreshListening(w, self); self.bodyObjectNow && self.bodyObjectNow != self.objectNow) {
-                if (self.bodyListens) w.deliverContact(*self.bodyObjectNow, event, c);
+                if (self.bodyListens) deliverToSide(w, self, true, *self.bodyObjectNow, event, c);
             }
     };
     send(st.a, st.b, false);
     send(st.b, st.a, true);
+}
+
+/// Whether a point between these colliders can count: two colliders, not both static nor of one body, on
+/// layers that collide.
+bool pairable(const Physics& physics, const ColliderRec* c0, const ColliderRec* c1) {
+    if (!c0 || !c1 || c0 == c1) return false;
+    if (!c0->owner && !c1->owner) return false;
+    if (c0->owner && c0->owner == c1->owner) return false;
+    return physics.layersCollide(c0->layer, c1->layer);
 }
 
 /// Whether Bullet left this object out of this step's collision detection: asleep before the step and now.
@@ -161,11 +201,7 @@ void prefetchState(const PairState& state) {
 }
 
 /// The collider record one side of a manifold names when the side has only one collider; else nullptr.
-const ColliderRec* soleCollider(const ObjectTag* t) {
-    if (!t) return nullptr;
-    if (t->collider) return t->collider;
-    return t->body && t->body->children.size() == 1 ? t->body->children.front() : nullptr;
-}
+const ColliderRec* soleCollider(const ObjectTag* t) { return t ? t->sole : nullptr; }
 
 /// Where a collision object keeps what the pass reads of it (Bullet's own layout, for prefetching only).
 #pragma GCC diagnostic push
@@ -211,10 +247,10 @@ void prefetchManifolds(btCollisionDispatcher& d, const PairTable& pairs, int i, 
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) prefetchLine(tagOf(o));
     if (const btPersistentManifold* m = at(kBodies))
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
-            if (const ObjectTag* t = tagOf(o); t && t->body) prefetchLine(&t->body->children);
+            if (const ObjectTag* t = tagOf(o); t && t->body && !t->sole) prefetchLine(&t->body->children);
     if (const btPersistentManifold* m = at(kChildren))
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
-            if (const ObjectTag* t = tagOf(o); t && t->body) prefetchLine(t->body->children.data());
+            if (const ObjectTag* t = tagOf(o); t && t->body && !t->sole) prefetchLine(t->body->children.data());
     if (const btPersistentManifold* m = at(kRecords)) {
         const int fed = m->m_companionIdB == lastPass ? m->m_companionIdA : 0;
         if (fed > 0 && static_cast<std::size_t>(fed) <= pairs.slots.size())
@@ -237,11 +273,10 @@ void prefetchComponent(const Component* c) {
     prefetchLine(reinterpret_cast<const char*>(c) + 63);
 }
 
-/// What a delivery reads of a scene object: its flags, its tag and its component list.
+/// What a delivery reads of a scene object: its flags and its tag.
 void prefetchObject(const GameObject& o) {
     prefetchLine(&o);
     prefetchLine(&o.tag());
-    prefetchLine(&o.components());
 }
 
 /// Calls `fn` on each scene object of a pair that hears it, while the pointers read at this structure hold.
@@ -253,23 +288,22 @@ template <class F> void forHearing(const PairState& st, std::uint64_t structure,
         }
 }
 
-/// Stage by stage along what a delivery reads: the pair state twenty-four places ahead, its sides' scene
-/// objects eighteen ahead, their component lists twelve ahead, the components six ahead.
+/// Stage by stage along what a delivery reads: the pair state twenty-four places ahead; its sides' scene
+/// objects, the components that answer and its points twelve ahead.
 void prefetchPairs(const PairTable& pairs, std::size_t i, std::uint64_t structure) {
-    constexpr std::size_t kState = 24, kObjects = 18, kLists = 12, kComponents = 6;
+    constexpr std::size_t kState = 24, kObjects = 12;
     const std::size_t n = pairs.order.size();
     auto ahead = [&](std::size_t k) -> const PairState& { return pairs.slots[pairs.order[i + k]]; };
     if (i + kState < n) prefetchState(ahead(kState));
-    if (i + kObjects < n) forHearing(ahead(kObjects), structure, [](const GameObject& o) { prefetchObject(o); });
-    if (i + kLists < n) {
-        const PairState& st = ahead(kLists);
-        forHearing(st, structure, [](const GameObject& o) { prefetchLine(o.components().data()); });
+    if (i + kObjects < n) {
+        const PairState& st = ahead(kObjects);
+        forHearing(st, structure, [](const GameObject& o) { prefetchObject(o); });
+        for (const PairSide* s : {&st.a, &st.b})
+            if (s->listenVersion == structure)
+                for (const Component* c : s->heardNow)
+                    if (c) prefetchComponent(c);
         prefetchLine(st.points.data());
     }
-    if (i + kComponents < n)
-        forHearing(ahead(kComponents), structure, [](const GameObject& o) {
-            for (const auto& c : o.components()) prefetchComponent(c.get());
-        });
 }
 
 /// The contact pass a manifold was last read in, kept beside the slot it fed.
@@ -331,8 +365,6 @@ void PairTable::release(std::uint32_t slot) {
     st.a = PairSide{};
     st.b = PairSide{};
     st.points.clear(); // keeps its room for the next pair in this slot
-    st.flipped.clear();
-    st.flippedReady = false;
     st.manifold = nullptr;
     st.feeds = 0;
     st.seen = 0;
@@ -398,16 +430,23 @@ void BulletState::trackContacts(World& w) {
         PairKey lastKey{};
         PairState* st = nullptr;
         int fed = 0;
+        // Whether two colliders pair does not depend on the point: with one collider a side, it is asked once.
+        const bool fixedSides = t0->sole && t1->sole;
+        bool asked = false, paired = false;
         for (int k = 0; k < count; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             ColliderRec* c0 = colliderFor(t0, p.m_index0, p.m_partId0);
             ColliderRec* c1 = colliderFor(t1, p.m_index1, p.m_partId1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            if (!c0->owner && !c1->owner) continue;
-            if (c0->owner && c0->owner == c1->owner) continue;
+            if (!asked) {
+                paired = pairable(physics, c0, c1);
+                asked = fixedSides;
+            }
+            if (!paired) {
+                if (fixedSides) break;
+                continue;
+            }
             const bool trigger = c0->key.trigger || c1->key.trigger;
             if (p.getDistance() > (trigger ? btScalar(0) : kTouchDistance)) continue;
-            if (!physics.layersCollide(c0->layer, c1->layer)) continue;
             const bool swap = c1->serial < c0->serial;
             ColliderRec* a = swap ? c1 : c0;
             ColliderRec* b = swap ? c0 : c1;
@@ -431,13 +470,14 @@ void BulletState::trackContacts(World& w) {
                     st->entering = st->seen == 0;
                     st->seen = contactStep;
                     st->points.clear();
-                    st->flippedReady = false;
                     st->manifold = m;
                     st->feeds = 0;
                     st->recA = a;
                     st->recB = b;
                     updateSide(st->a, *a, st->entering, structure);
                     updateSide(st->b, *b, st->entering, structure);
+                    // Who hears of it as last worked out: a guess that only decides where normals get turned.
+                    st->pointsTurned = !hears(st->a) && hears(st->b);
                 }
                 if (st->manifold != m || st->feeds == 0) ++st->feeds;
                 if (st->manifold != m) st->manifold = nullptr;
@@ -446,7 +486,7 @@ void BulletState::trackContacts(World& w) {
             // The manifold's normal points from its second object toward its first.
             ContactPoint cp;
             cp.point = fromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
-            cp.normal = fromBt(swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB);
+            cp.normal = fromBt(swap != st->pointsTurned ? -p.m_normalWorldOnB : p.m_normalWorldOnB);
             cp.separation = p.getDistance();
             st->points.push_back(cp);
         }

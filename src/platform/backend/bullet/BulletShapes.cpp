@@ -21,11 +21,6 @@ int groupAll() { return -1; }
 
 } // namespace
 
-bool ShapeKey::operator==(const ShapeKey& o) const {
-    return desc.sameAs(o.desc) && vertexCount == o.vertexCount && indexCount == o.indexCount && scale == o.scale &&
-           trigger == o.trigger && onBody == o.onBody && onDynamicBody == o.onDynamicBody;
-}
-
 // ---- shape making ---------------------------------------------------------------------------------------
 
 namespace {
@@ -179,6 +174,7 @@ void BulletState::createBody(BodyRec& rec, Rigidbody& rb) {
         b.setAngularVelocity(toBt(rb.angularVelocity()));
     }
     rec.shapeDirty = true;
+    shapeWork = true;
 }
 
 void BulletState::applyBodySettings(BodyRec& rec, Rigidbody& rb) {
@@ -228,7 +224,9 @@ void BulletState::unplace(ColliderRec& rec) {
     ++shapeEpoch;
     if (rec.inCompound && rec.owner) {
         std::erase(rec.owner->children, &rec);
+        noteChildren(*rec.owner);
         rec.owner->shapeDirty = true;
+        shapeWork = true;
     }
     if (rec.own) {
         if (!rec.key.trigger) wakeAround(*rec.own); // what rested on it falls
@@ -268,6 +266,7 @@ void BulletState::buildCollider(ColliderRec& rec, Collider& c, BodyRec* owner, c
     }
     rec.tag = ObjectTag{};
     rec.tag.collider = &rec;
+    rec.tag.sole = &rec;
     rec.tag.owner = owner ? owner->serial : 0;
     rec.tag.trigger = key.trigger;
     rec.tag.plane = made.plane;
@@ -276,7 +275,9 @@ void BulletState::buildCollider(ColliderRec& rec, Collider& c, BodyRec* owner, c
     if (owner && !key.trigger) {
         rec.inCompound = true;
         owner->children.push_back(&rec);
+        noteChildren(*owner);
         owner->shapeDirty = true;
+        shapeWork = true;
         return;
     }
     // Triggers and static colliders have objects of their own.

@@ -54,6 +54,9 @@ struct ColliderRec;
 struct ObjectTag {
     BodyRec* body = nullptr;         ///< a body's own object (its compound of solid colliders)
     ColliderRec* collider = nullptr; ///< a static or trigger collider's own object
+    /// The one collider behind every point on the object, when there is one: `collider`, or a body's only
+    /// child (kept by `noteChildren`).
+    ColliderRec* sole = nullptr;
     std::uint64_t owner = 0;         ///< serial of the body it belongs to; 0: static
     std::uint32_t layers = 0;        ///< layer bits of its colliders
     std::uint32_t collidesWith = 0;  ///< the layers those collide with
@@ -72,7 +75,10 @@ struct ShapeKey {
     ShapeDesc desc;   ///< pointers cleared
     std::size_t vertexCount = 0, indexCount = 0;
     Vec3 scale{1.f};
-    bool operator==(const ShapeKey& o) const;
+    bool operator==(const ShapeKey& o) const {
+        return desc.sameAs(o.desc) && vertexCount == o.vertexCount && indexCount == o.indexCount &&
+               scale == o.scale && trigger == o.trigger && onBody == o.onBody && onDynamicBody == o.onDynamicBody;
+    }
 };
 
 struct ColliderRec {
@@ -127,12 +133,20 @@ struct BodyRec {
     bool continuous = true;
     bool freezeRotation = false;
     bool activeBeforeStep = false;
+    /// Its scene object and that object's depth in the hierarchy, as read at structure version `objectAt`
+    /// (the write-back reads them for the bodies that moved).
+    GameObject* objectNow = nullptr;
+    std::uint64_t objectAt = 0;
+    int depth = 0;
     bool inertiaStale = true; ///< its pose was set from outside since Bullet last worked out its world inertia
     Vec3 preStepVelocity{0.f};
     Vec3 lastPos{0.f};
     Quat lastRot = identityQuat();
     ObjectTag tag;
 };
+
+/// Keeps the body's tag up to date with its child list.
+inline void noteChildren(BodyRec& b) { b.tag.sole = b.children.size() == 1 ? b.children.front() : nullptr; }
 
 struct JointRec {
     Ref<Joint> ref;
@@ -158,6 +172,13 @@ struct PairSide {
     bool objectListens = false, bodyListens = false;
     GameObject* objectNow = nullptr; ///< `object` and `bodyObject` resolved then (no object goes unseen by it)
     GameObject* bodyObjectNow = nullptr;
+    /// The components that answer its contacts then: the object's first, then the body object's. When they do
+    /// not fit, `heardFits` is off and each delivery gathers them itself.
+    static constexpr std::size_t kHeard = 3;
+    std::uint8_t objectHeard = 0, bodyHeard = 0;
+    bool heardFits = true;
+    SlotId heard[kHeard];
+    Component* heardNow[kHeard] = {}; ///< resolved then, for prefetching only
 };
 
 struct PairKey {
@@ -176,9 +197,10 @@ struct PairKeyHash {
 struct PairState {
     PairKey key;
     PairSide a, b;
-    std::vector<ContactPoint> points;  ///< as side a sees them (normals point from b toward a)
-    std::vector<ContactPoint> flipped; ///< as side b sees them, once asked for (`flippedReady`)
-    bool flippedReady = false;
+    /// As side a sees them (normals point from b toward a), or as side b does when `pointsTurned`: as the
+    /// side that hears of them sees them, when only side b does.
+    std::vector<ContactPoint> points;
+    bool pointsTurned = false;
     std::uint64_t seen = 0; ///< the last contact pass that found it touching
     /// The manifold that fed it in that pass, when exactly one did (`feeds`): a pair of sleeping bodies whose
     /// manifold Bullet left alone is taken over from the last pass as it was.
@@ -356,6 +378,9 @@ struct BulletState {
     bool haveBounds = false;
     std::vector<std::pair<int, BodyRec*>> movedBodies; // writeBack's list, kept for its room
     bool boundsMoved = true;          // something may have moved since the boxes were last gathered
+    /// Some body's shape is dirty or a compound child of it moved (the flags on the records): the pass after
+    /// the colliders' looks at the bodies only then.
+    bool shapeWork = true;
     std::uint64_t boundsEpoch = 0;
 
     // PhysicsBullet.cpp: registry and the step.

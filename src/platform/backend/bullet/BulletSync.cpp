@@ -15,6 +15,12 @@ namespace {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+/// What `ref.get()` gives for a record's handle, looked up inline: a record's handle is always set, and names
+/// a component of the world the backend serves (`w`, once known).
+template <class T> [[gnu::always_inline]] inline T* liveOf(const World* w, const Ref<T>& ref) {
+    return w ? static_cast<T*>(w->resolveComponent(ref.slot())) : ref.get();
+}
+
 /// The collider object's pose in the body's unscaled frame, from the local values between them (exact, so
 /// that an unchanged hierarchy reads the same every step whatever the body's world pose).
 void relativePose(GameObject& from, GameObject& bodyObject, Vec3 bodyScale, Vec3& pos, Quat& rot) {
@@ -74,17 +80,18 @@ void prefetchBtBody(const btRigidBody* b) {
 
 /// A record twenty-four places ahead, its component twelve ahead, and for a collider its object's tag and
 /// layer (which follows the tag) six ahead.
-template <class Rec> void prefetchRecords(const SerialTable<Rec>& table, std::size_t i, bool btBody) {
+template <class Rec>
+void prefetchRecords(const World* w, const SerialTable<Rec>& table, std::size_t i, bool btBody) {
     constexpr std::size_t kRecord = 24, kComponent = 12, kObject = 6;
     if (const Rec* r = table.place(i + kRecord)) prefetchLines(r, 256);
     if (const Rec* r = table.place(i + kComponent)) {
-        if (const Component* c = r->ref.get()) prefetchLines(c, 128);
+        if (const Component* c = liveOf(w, r->ref)) prefetchLines(c, 128);
         if constexpr (std::is_same_v<Rec, BodyRec>)
             if (btBody) prefetchBtBody(r->body.get());
     }
     if constexpr (std::is_same_v<Rec, ColliderRec>)
         if (const Rec* r = table.place(i + kObject))
-            if (const Component* c = r->ref.get()) {
+            if (const Component* c = liveOf(w, r->ref)) {
                 const char* tag = reinterpret_cast<const char*>(&c->gameObject().tag());
                 prefetchLine(tag);
                 prefetchLine(tag + sizeof(std::string));
@@ -113,23 +120,28 @@ bool BulletState::sync(bool full) {
     if (layerVersion != physics.layerMatrixVersion()) refreshLayers();
     // By place: a record dropped on the way leaves a gap, and none joins during these loops.
     for (std::size_t i = 0; i < bodies.places(); ++i) {
-        if (full) prefetchRecords(bodies, i, false);
+        if (full) prefetchRecords(game, bodies, i, false);
         if (BodyRec* rec = bodies.place(i)) changed |= syncBody(*rec, full);
     }
     for (std::size_t i = 0; i < colliders.places(); ++i) {
-        if (full) prefetchRecords(colliders, i, false);
+        if (full) prefetchRecords(game, colliders, i, false);
         if (ColliderRec* rec = colliders.place(i)) changed |= syncCollider(*rec, full);
     }
-    for (auto& [s, b] : bodies) {
-        if (b->childMoved) {
-            b->childMoved = false;
-            if (!b->shapeDirty && b->compound && b->body) {
-                b->compound->recalculateLocalAabb();
-                b->body->activate(true);
-                world.updateSingleAabb(b->body.get());
+    // Cleared first: anything the loop marks waits for the next pass, as it would in the loop's own order.
+    const bool shapesToLookAt = shapeWork;
+    shapeWork = false;
+    if (shapesToLookAt) {
+        for (auto& [s, b] : bodies) {
+            if (b->childMoved) {
+                b->childMoved = false;
+                if (!b->shapeDirty && b->compound && b->body) {
+                    b->compound->recalculateLocalAabb();
+                    b->body->activate(true);
+                    world.updateSingleAabb(b->body.get());
+                }
             }
+            if (b->shapeDirty) rebuildCompound(*b), changed = true;
         }
-        if (b->shapeDirty) rebuildCompound(*b), changed = true;
     }
     if (full && !bodiesStand)
         for (auto& [s, b] : bodies) teleportBody(*b);
@@ -141,7 +153,7 @@ bool BulletState::sync(bool full) {
 }
 
 bool BulletState::syncBody(BodyRec& rec, bool full) {
-    Rigidbody* rb = rec.ref.get();
+    Rigidbody* rb = liveOf(game, rec.ref);
     if (!rb) {
         dropBody(rec);
         return true;
@@ -155,7 +167,7 @@ bool BulletState::syncBody(BodyRec& rec, bool full) {
 }
 
 bool BulletState::syncCollider(ColliderRec& rec, bool full) {
-    Collider* c = rec.ref.get();
+    Collider* c = liveOf(game, rec.ref);
     if (!c) {
         dropCollider(rec);
         return true;
@@ -184,7 +196,7 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
         if (!rebuilt && posesStand) return false;
         // Only the write-back moved anything: what the check below would find, unless it would read afresh.
         if (!rebuilt && bodiesStand && rec.posedAt && rec.posedOwnerScale == rec.posedOwnerScale) return false;
-        GameObject& bodyObject = rec.owner->ref->gameObject();
+        GameObject& bodyObject = liveOf(game, rec.owner->ref)->gameObject();
         // Nothing between it and its body written since the last read, and the body's scale as it was: the
         // pose read now would be the pose read then.
         const Vec3 ownerScale = bodyObject.transform().lossyScale();
@@ -204,8 +216,10 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
         if (!body.shapeDirty && body.compound && rec.childIndex >= 0) {
             body.compound->updateChildTransform(rec.childIndex, rec.local, false);
             body.childMoved = true; // the compound's box and the body's, once all children have moved
+            shapeWork = true;
         } else if (!body.compound) {
             body.shapeDirty = true; // a body's own shape moved off its origin: it needs a compound now
+            shapeWork = true;
         }
         return rebuilt;
     }
@@ -264,7 +278,7 @@ void BulletState::refreshLayers() {
 // ---- transforms in --------------------------------------------------------------------------------------
 
 void BulletState::teleportBody(BodyRec& rec) {
-    Rigidbody* rb = rec.ref.get();
+    Rigidbody* rb = liveOf(game, rec.ref);
     if (!rb || !rec.body) return;
     Transform& tr = rb->transform();
     Vec3 p = tr.position();
@@ -288,11 +302,11 @@ void BulletState::teleportBody(BodyRec& rec) {
 void BulletState::integrate(float dt) {
     const Vec3 g = physics.gravity();
     for (std::size_t i = 0; i < bodies.places(); ++i) {
-        prefetchRecords(bodies, i, true);
+        prefetchRecords(game, bodies, i, true);
         BodyRec* recPtr = bodies.place(i);
         if (!recPtr) continue;
         BodyRec& rec = *recPtr;
-        Rigidbody* rb = rec.ref.get();
+        Rigidbody* rb = liveOf(game, rec.ref);
         rec.activeBeforeStep = false;
         rec.preStepVelocity = Vec3(0.f);
         if (!rb || !rec.body) continue;
@@ -339,17 +353,21 @@ void BulletState::writeBack() {
     std::vector<std::pair<int, BodyRec*>>& moved = movedBodies;
     moved.clear();
     bool nested = false;
+    const std::uint64_t structure = game ? game->structureVersion() : 0; // no write below changes it
     for (std::size_t i = 0; i < bodies.places(); ++i) {
-        prefetchRecords(bodies, i, true);
+        prefetchRecords(game, bodies, i, true);
         BodyRec* b = bodies.place(i);
         if (!b) continue;
-        Rigidbody* rb = b->ref.get();
+        Rigidbody* rb = liveOf(game, b->ref);
         if (!rb || !b->body || b->kinematic) continue;
         if (b->activeBeforeStep) {
-            moved.emplace_back(depthOf(rb->gameObject()), b);
+            if (!game || b->objectAt != structure)
+                b->objectNow = &rb->gameObject(), b->depth = depthOf(*b->objectNow), b->objectAt = structure;
+            moved.emplace_back(b->depth, b);
             nested |= moved.back().first != moved.front().first;
         }
-        else rb->storeState(rb->velocity(), rb->angularVelocity(), !b->body->isActive());
+        else if (const bool asleep = !b->body->isActive(); rb->isSleeping() != asleep)
+            rb->storeState(rb->velocity(), rb->angularVelocity(), asleep); // else it would store what it holds
         if (b->body->isActive()) boundsMoved = true; // woken in the step
     }
     // Parents first, so that a parent's write does not move a child body after the child has written.
@@ -358,28 +376,29 @@ void BulletState::writeBack() {
     // What the body's transform reads once written, and the velocities. All at one depth, no write moves
     // another moved body, so each is read right after its own write; else after all of them, and a body put
     // back (after its warning) always after all.
-    auto settle = [](BodyRec& rec) {
-        Transform& tr = rec.ref->transform();
+    auto settle = [this](BodyRec& rec) {
+        Rigidbody& rb = *liveOf(game, rec.ref);
+        Transform& tr = rec.objectNow->transform();
         rec.lastPos = tr.position();
         rec.lastRot = tr.rotation();
         btRigidBody& b = *rec.body;
-        rec.ref->storeState(fromBt(b.getLinearVelocity()), fromBt(b.getAngularVelocity()), !b.isActive());
+        rb.storeState(fromBt(b.getLinearVelocity()), fromBt(b.getAngularVelocity()), !b.isActive());
     };
     bool putBack = false;
     for (std::size_t k = 0; k < moved.size(); ++k) {
         if (k + 4 < moved.size()) {
             const BodyRec& next = *moved[k + 4].second;
             prefetchLines(next.body.get(), 128);
-            if (const Rigidbody* rb = next.ref.get()) prefetchLines(&rb->gameObject(), 128);
+            prefetchLines(next.objectNow, 128);
         }
         BodyRec* rec = moved[k].second;
         btRigidBody& b = *rec->body;
-        Transform& tr = rec->ref->transform();
+        Transform& tr = rec->objectNow->transform();
         const btTransform& t = b.getWorldTransform();
         Vec3 p = fromBt(t.getOrigin());
         Quat q = fromBt(t.getRotation());
         if (!finite(p) || !std::isfinite(q.w) || !finite(fromBt(b.getLinearVelocity()))) {
-            warn("Rigidbody on '" + rec->ref->gameObject().path() + "' left the simulation's range; it is put back");
+            warn("Rigidbody on '" + liveOf(game, rec->ref)->gameObject().path() + "' left the simulation's range; it is put back");
             btTransform back = toBt(rec->lastPos, rec->lastRot);
             b.setWorldTransform(back);
             rec->inertiaStale = true;

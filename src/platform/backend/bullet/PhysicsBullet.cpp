@@ -158,6 +158,7 @@ void PhysicsBullet::addBody(Rigidbody& rb) {
     rec->tag.owner = rec->serial;
     s.bodyBySlot[key] = rec->serial;
     s.pending = true;
+    s.shapeWork = true;
     ++s.bodiesVersion;
     s.bodies[rec->serial] = std::move(rec);
 }
@@ -178,6 +179,7 @@ void PhysicsBullet::addCollider(Collider& c) {
     rec->serial = s.nextSerial++;
     rec->slot = key;
     rec->tag.collider = rec.get();
+    rec->tag.sole = rec.get();
     s.colliderBySlot[key] = rec->serial;
     s.pending = true;
     s.colliders[rec->serial] = std::move(rec);
