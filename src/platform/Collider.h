@@ -34,10 +34,9 @@ struct ShapeDesc {
     /// Same shape values (meshes compare by size and version, not point by point).
     bool sameAs(const ShapeDesc& o) const {
         auto count = [](const auto* v) { return v ? v->size() : std::size_t{0}; };
-        return shape == o.shape && center == o.center && size == o.size && radius == o.radius &&
-               height == o.height && direction == o.direction && count(vertices) == count(o.vertices) &&
-               count(indices) == count(o.indices) && count(indices32) == count(o.indices32) &&
-               meshAsset == o.meshAsset && meshVersion == o.meshVersion;
+        return shape == o.shape && center == o.center && size == o.size && radius == o.radius && height == o.height &&
+               direction == o.direction && count(vertices) == count(o.vertices) && count(indices) == count(o.indices) &&
+               count(indices32) == count(o.indices32) && meshAsset == o.meshAsset && meshVersion == o.meshVersion;
     }
 };
 

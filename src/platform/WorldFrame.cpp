@@ -42,8 +42,8 @@ std::size_t World::contactAnswerers(const GameObject& target, SlotId* out, std::
     return count;
 }
 
-void World::deliverContactTo(GameObject& target, ContactEvent event, const Contact& contact,
-                             const SlotId* answerers, std::size_t count) {
+void World::deliverContactTo(GameObject& target, ContactEvent event, const Contact& contact, const SlotId* answerers,
+                             std::size_t count) {
     if (!target.activeInHierarchy()) return;
     // Held here: a hook may change where the list came from.
     constexpr std::size_t kInPlace = 8;
