@@ -7,13 +7,61 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plat {
 
 namespace {
 /// The same bits: writing them again changes nothing (a sign of zero or a NaN payload counts as a change).
 template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+// `p * q` as glm forms it, bit for bit, in four lanes at once: each part is the same four products summed in
+// the same order (a difference being the sum of a negated product).
+Quat product(const Quat& p, const Quat& q) {
+#if defined(__SSE2__)
+    static_assert(sizeof(Quat) == 4 * sizeof(float) && offsetof(Quat, x) == 0 && offsetof(Quat, w) == 12);
+    const __m128 a = _mm_loadu_ps(&p.x), b = _mm_loadu_ps(&q.x); // lanes x, y, z, w
+    const __m128 lastNegated = _mm_castsi128_ps(_mm_set_epi32(int(0x80000000u), 0, 0, 0));
+    const __m128 allNegated = _mm_castsi128_ps(_mm_set1_epi32(int(0x80000000u)));
+    // x = pw qx + px qw + py qz - pz qy, y = pw qy + py qw + pz qx - px qz, z = pw qz + pz qw + px qy - py qx,
+    // w = pw qw - px qx - py qy - pz qz.
+    const __m128 t1 = _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 3, 3, 3)), b);
+    const __m128 t2 = _mm_xor_ps(
+        _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(0, 2, 1, 0)), _mm_shuffle_ps(b, b, _MM_SHUFFLE(0, 3, 3, 3))),
+        lastNegated);
+    const __m128 t3 = _mm_xor_ps(
+        _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(1, 0, 2, 1)), _mm_shuffle_ps(b, b, _MM_SHUFFLE(1, 1, 0, 2))),
+        lastNegated);
+    const __m128 t4 = _mm_xor_ps(
+        _mm_mul_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(2, 1, 0, 2)), _mm_shuffle_ps(b, b, _MM_SHUFFLE(2, 0, 2, 1))),
+        allNegated);
+    Quat r;
+    _mm_storeu_ps(&r.x, _mm_add_ps(_mm_add_ps(_mm_add_ps(t1, t2), t3), t4));
+    return r;
+#else
+    return p * q;
+#endif
+}
+
+// Whether `p * q` is `q` bit for bit: `p` is exactly the identity (1, +0, +0, +0), so each part of the product
+// is q's part with signed zeros added, which leaves it as it is unless it is itself a negative zero.
+bool leavesAsIs(const Quat& p, const Quat& q) {
+    // The identity's bits, x, y, z and w in memory: three zeros, then 1.0f.
+    static_assert(sizeof(Quat) == 2 * sizeof(std::uint64_t) && offsetof(Quat, w) == 12);
+    constexpr std::uint64_t kIdentityLow = 0, kIdentityHigh = std::uint64_t(0x3f800000u) << 32;
+    std::uint64_t pb[2];
+    std::memcpy(pb, &p, sizeof pb);
+    if (pb[0] != kIdentityLow || pb[1] != kIdentityHigh) return false;
+    std::uint32_t qb[4];
+    std::memcpy(qb, &q, sizeof qb);
+    constexpr std::uint32_t kNegativeZero = 0x80000000u;
+    return qb[0] != kNegativeZero && qb[1] != kNegativeZero && qb[2] != kNegativeZero && qb[3] != kNegativeZero;
+}
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 } // namespace
@@ -146,7 +194,7 @@ Quat Transform::rotation() const {
     if (rotationCached_) return worldRotation_;
     Quat q = rot_;
     for (GameObject* p = object_->parent_; p; p = p->parent_) {
-        q = p->transform_.rot_ * q;
+        if (!leavesAsIs(p->transform_.rot_, q)) q = product(p->transform_.rot_, q);
         p->transform_.belowStale_ = false;
     }
     worldRotation_ = q;

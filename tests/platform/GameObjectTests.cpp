@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 
 using plat::Quat;
 using plat::Transform;
@@ -82,6 +84,41 @@ TEST(Transform, NonFiniteWritesKeepTheLastFiniteValueAndLogOnce) {
 
 // World matrices are kept between reads; every way an ancestor's pose or the hierarchy changes must show in the
 // next read, and a kept matrix is the very matrix a walk up the chain gives.
+// The world rotation is the plain walk of glm products bit for bit, signed zeros included: parents that hold
+// exactly no turn, turns with zero parts (one of them negative) and arbitrary ones, at several depths.
+TEST(Transform, WorldRotationsAreThePlainProductWalkBitForBit) {
+    test::TestWorld w;
+    plat::World& world = *w.world;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> part(-1.f, 1.f);
+    const std::vector<Quat> kinds = {
+        plat::identityQuat(), Quat(0.6f, -0.f, 0.8f, 0.f), // a yaw with a negative zero
+        Quat(0.8f, 0.f, 0.f, 0.6f),                        // a roll
+        Quat(-0.f, 0.f, 1.f, 0.f),                         // half a turn, negative zero first
+    };
+    auto pick = [&] {
+        std::size_t k = rng() % (kinds.size() + 1);
+        if (k < kinds.size()) return kinds[k];
+        return Quat(part(rng), part(rng), part(rng), part(rng));
+    };
+    for (int chain = 0; chain < 200; ++chain) {
+        SCOPED_TRACE(chain);
+        const int depth = 1 + int(rng() % 5);
+        plat::GameObject* o = nullptr;
+        for (int d = 0; d < depth; ++d) {
+            plat::GameObject& next = world.createObject("Link", o ? &o->transform() : nullptr);
+            next.transform().setLocalRotation(pick());
+            o = &next;
+        }
+        Quat walked = o->transform().localRotation();
+        for (const Transform* p = o->transform().parent(); p; p = p->parent()) walked = p->localRotation() * walked;
+        const Quat kept = o->transform().rotation();
+        EXPECT_EQ(std::memcmp(&kept, &walked, sizeof(Quat)), 0)
+            << kept.w << " " << kept.x << " " << kept.y << " " << kept.z << " against " << walked.w << " " << walked.x
+            << " " << walked.y << " " << walked.z;
+    }
+}
+
 TEST(Transform, KeptWorldMatricesFollowEveryChangeAboveThem) {
     test::TestWorld w;
     plat::World& world = *w.world;
