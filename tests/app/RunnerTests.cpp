@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/backend/sqlite/SettingsSqlite.h"
 #include "platform/detail/SceneFormat.h"
+#include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,7 @@
 #include <unistd.h>
 
 namespace {
-std::string tmp(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("nv-run-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
+std::string tmp(const std::string& name) { return (std::filesystem::path(test::scratchFolder("run")) / name).string(); }
 std::string slurp(const std::string& path) {
     std::ifstream in(path);
     std::stringstream ss;

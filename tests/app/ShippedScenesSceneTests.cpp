@@ -2,6 +2,7 @@
 // seed 1 at 60 frames a second, and logs no warning or error it does not list below. A scene that names an
 // operation its target lacks is refused before it runs, with exit code 2.
 #include "app/Runner.h"
+#include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,7 @@ std::vector<std::string> shippedScenes() {
 }
 
 std::string scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("nv-shipped-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path p = dir / name;
+    fs::path p = fs::path(test::scratchFolder("shipped")) / name;
     fs::remove(p);
     return p.string();
 }

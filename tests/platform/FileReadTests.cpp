@@ -1,6 +1,7 @@
 // Bounded reads: only regular files up to their limit are read; devices, FIFOs, folders and huge files are
 // refused at once with the path and the reason.
 #include "platform/FileRead.h"
+#include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path scratch() {
-    fs::path dir = fs::temp_directory_path() / ("nv-fileread-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path scratch() { return test::scratchFolder("fileread"); }
 
 TEST(FileRead, RefusesWhatIsNotASmallRegularFile) {
     fs::path dir = scratch();

@@ -157,8 +157,7 @@ TEST_F(Screenshot, AHalfFilledImageShowsItsLeftHalf) {
 }
 
 TEST(ScreenshotRun, HeadlessRunWritesThePicture) {
-    auto dir = std::filesystem::temp_directory_path() / ("nv-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    std::filesystem::path dir = test::scratchFolder("shot");
     std::string png = (dir / "shot.png").string();
     int code =
         app::run({"--headless", "--scene", std::string(NV_SOURCE_DIR) + "/tests/scenes/RenderTest.json", "--seconds",
@@ -171,8 +170,7 @@ TEST(ScreenshotRun, HeadlessRunWritesThePicture) {
 }
 
 TEST(ScreenshotRun, WithoutAnOffScreenRendererTheRunGoesOnAndTheScreenshotFails) {
-    auto dir = std::filesystem::temp_directory_path() / ("nv-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    std::filesystem::path dir = test::scratchFolder("shot");
     std::string png = (dir / "none.png").string();
     const char* old = std::getenv("SDL_VIDEODRIVER");
     std::string saved = old ? old : "";

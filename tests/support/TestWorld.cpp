@@ -4,15 +4,38 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <unistd.h>
 
 namespace test {
 
-std::string TestWorld::tempDir() const {
-    auto dir = std::filesystem::temp_directory_path() / ("nv-test-" + std::to_string(::getpid()));
+namespace {
+// The folders made by this process; a forked child that ends normally leaves its parent's alone.
+struct ScratchFolders {
+    pid_t owner = ::getpid();
+    std::set<std::filesystem::path> made;
+    ~ScratchFolders() {
+        if (::getpid() != owner) return;
+        for (const auto& dir : made) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    }
+};
+ScratchFolders& scratchFolders() {
+    static ScratchFolders folders;
+    return folders;
+}
+} // namespace
+
+std::string scratchFolder(const std::string& kind) {
+    auto dir = std::filesystem::temp_directory_path() / ("nv-" + kind + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+    scratchFolders().made.insert(dir);
     return dir.string();
 }
+
+std::string TestWorld::tempDir() const { return scratchFolder("test"); }
 
 bool TestWorld::loadText(const std::string& json, std::string* error, const std::string& name) {
     std::string path = tempDir() + "/" + name + ".json";

@@ -14,6 +14,10 @@
 
 namespace test {
 
+/// This test process's own scratch folder "nv-<kind>-<pid>" under the system's temporary folder, made on first
+/// use and removed with everything in it when the process ends.
+std::string scratchFolder(const std::string& kind);
+
 /// Writes "<hook> <object name>" to the log for each hook it gets, and offers a few named operations.
 class Probe : public plat::Component {
 public:
