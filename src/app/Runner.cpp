@@ -136,7 +136,7 @@ int run(const std::vector<std::string>& args) {
         plat::World& world;
         ~PreparedRelease() { world.sceneLibrary().dropPrepared(); }
     } preparedRelease{world};
-    if (started) { world.sceneLibrary().prepare(world, opt.scene); }
+    if (started) world.sceneLibrary().prepare(world, opt.scene);
     if (!installBackends(world, opt, started.get(), error)) {
         std::cerr << "norvessa: " << error << "\n";
         return 1;

@@ -118,6 +118,11 @@ void deliverToSide(World& w, const PairSide& s, bool body, GameObject& target, C
     else w.deliverContactTo(target, event, c, s.heard, s.objectHeard);
 }
 
+/// The points as the other side sees them (a change of sign, so turning twice gives them back bit for bit).
+void turnNormals(std::vector<ContactPoint>& points) {
+    for (ContactPoint& p : points) p.normal = -p.normal;
+}
+
 ContactEvent eventOf(bool trigger, int phase) {
     static constexpr ContactEvent kTrigger[] = {ContactEvent::TriggerEnter, ContactEvent::TriggerStay,
                                                 ContactEvent::TriggerExit};
@@ -157,13 +162,11 @@ void deliver(World& w, ContactEvent event, bool trigger, PairState& st, bool wit
             bool turned;
             ~GiveBack() {
                 if (!to) return;
-                if (turned)
-                    for (ContactPoint& p : from) p.normal = -p.normal;
+                if (turned) turnNormals(from);
                 from.swap(*to);
             }
         } giveBack{lent, c.points, lent && flip != st.pointsTurned};
-        if (giveBack.turned)
-            for (ContactPoint& p : c.points) p.normal = -p.normal;
+        if (giveBack.turned) turnNormals(c.points);
         if (toTarget) deliverToSide(w, self, false, *target, event, c);
         // The target's hook may have changed the scene: look at the body's object afresh.
         if (toBody)
