@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -154,6 +155,32 @@ TEST_F(Screenshot, AHalfFilledImageShowsItsLeftHalf) {
     EXPECT_LT(px.pixel(630, 560).b, 0.05f);
     EXPECT_GT(px.pixel(660, 560).b, 0.3f);
     EXPECT_GT(px.pixel(800, 560).b, 0.3f);
+}
+
+// A window run draws each frame straight onto the window; a picture asked for then is drawn again into the
+// frame that is read back, and equals what an off-screen renderer draws of the same scene.
+TEST(WindowFrames, APictureOfAFrameDrawnOnTheWindowEqualsTheOffScreenOne) {
+    if (!std::getenv("SDL_VIDEODRIVER")) ::setenv("SDL_VIDEODRIVER", "offscreen", 1); // no display needed
+    auto picture = [](bool window, int captures) {
+        test::TestWorld t;
+        plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
+        std::string err;
+        auto surface = plat::SdlWindow::open("test", 1280, 720, window, err);
+        EXPECT_TRUE(surface) << err;
+        auto gl = plat::RendererGL::create(surface, t.log, window, err);
+        EXPECT_TRUE(gl) << err;
+        if (!gl) return Pixels{};
+        t.world->setRenderer(std::move(gl));
+        EXPECT_TRUE(t.world->loadScene(std::string(NV_SOURCE_DIR) + "/tests/scenes/RenderTest.json", &err)) << err;
+        t.frames(3);
+        Pixels px;
+        for (int i = 0; i < captures; ++i) EXPECT_TRUE(t.world->renderer().capture(*t.world, px));
+        return px;
+    };
+    const Pixels offScreen = picture(false, 1);
+    ASSERT_EQ(offScreen.width, 1280);
+    EXPECT_EQ(picture(true, 1).rgba, offScreen.rgba);
+    EXPECT_EQ(picture(true, 2).rgba, offScreen.rgba) << "a second picture of the same frame";
 }
 
 TEST(ScreenshotRun, HeadlessRunWritesThePicture) {

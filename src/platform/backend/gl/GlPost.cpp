@@ -165,7 +165,7 @@ void RendererGL::composite(const GlTarget& src, Vec4 rect, int frameW, int frame
     int vx = int(std::lround(x0 * frameW)), vy = int(std::lround(y0 * frameH));
     int vw = int(std::lround((x1 - x0) * frameW)), vh = int(std::lround((y1 - y0) * frameH));
     if (vw <= 0 || vh <= 0) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo());
     glViewport(vx, vy, vw, vh);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -190,7 +190,11 @@ void RendererGL::composite(const GlTarget& src, Vec4 rect, int frameW, int frame
     drawScreenTriangle();
 }
 
-void RendererGL::present(int width, int height) {
+void RendererGL::present(int width, int height, bool copy) {
+    if (!copy) {
+        surface_->present();
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);

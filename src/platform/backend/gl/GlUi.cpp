@@ -65,7 +65,7 @@ void pushRadial(std::vector<QuadVertex>& v, UiRect r, Vec4 uv, Color c, float fi
 void RendererGL::drawUi(const UiLayer& layer, int w, int h) {
     Mat4 ortho(1.f);
     ortho[0][0] = 2.f / float(w), ortho[1][1] = 2.f / float(h), ortho[3][0] = -1.f, ortho[3][1] = -1.f;
-    drawUiLayer(layer, ortho, frame_.fbo, {0, 0, w, h}, false);
+    drawUiLayer(layer, ortho, frameFbo(), {0, 0, w, h}, false);
 }
 
 void RendererGL::drawCameraUi(const UiLayer& layer, const View& cam, GLuint fbo, int tw, int th, int screenW, int screenH) {

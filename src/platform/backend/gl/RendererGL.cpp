@@ -91,7 +91,7 @@ void RendererGL::render(World& world) {
     drawnThisFrame_ = false;
     requests_.clear();
     if (drawEveryFrame_) {
-        drawFrame(world, true);
+        drawFrame(world, true, surface_->visible() ? FrameTarget::Window : FrameTarget::Frame);
         return;
     }
     // Headless: nothing is drawn until a picture is asked for, but listeners still hear each camera, and
@@ -105,15 +105,17 @@ void RendererGL::render(World& world) {
     recording_ = false;
 }
 
-void RendererGL::drawFrame(World& world, bool notify) {
+void RendererGL::drawFrame(World& world, bool notify, FrameTarget target) {
     surface_->makeCurrent();
+    const bool onWindow = target == FrameTarget::Window;
+    onWindow_ = onWindow;
     int w = frameWidth_, h = frameHeight_;
     if (surface_->visible()) surface_->size(w, h);
     else {
         Vec2 s = world.input().screenSize();
         w = std::max(1, static_cast<int>(s.x)), h = std::max(1, static_cast<int>(s.y));
     }
-    frame_.resize(w, h);
+    if (!onWindow) frame_.resize(w, h);
     Lists& lists = frameLists_;
     gather(world, lists);
     lastSceneName_ = world.activeSceneName();
@@ -129,7 +131,7 @@ void RendererGL::drawFrame(World& world, bool notify) {
     bool covered = firstScreen != order.end() && ((*firstScreen)->clearFlags == CameraClear::Sky ||
                                                  (*firstScreen)->clearFlags == CameraClear::SolidColor) &&
                    (*firstScreen)->rect == Vec4(0.f, 0.f, 1.f, 1.f);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo());
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.f, 0.f, 0.f, 1.f);
@@ -164,8 +166,8 @@ void RendererGL::drawFrame(World& world, bool notify) {
                 if ((l.world && onLayer(view, *l.canvas)) || (!l.world && l.camera == cam)) drawCameraUi(l, view, fbo, tw, th, w, h);
         };
         if (direct) {
-            drawCamera(world, view, lists, frame_.fbo, w, h);
-            cameraUi(frame_.fbo, w, h);
+            drawCamera(world, view, lists, frameFbo(), w, h);
+            cameraUi(frameFbo(), w, h);
         } else {
             int sw = std::max(1, static_cast<int>(std::lround(w * scale))), sh = std::max(1, static_cast<int>(std::lround(h * scale)));
             scene_.resize(sw, sh);
@@ -181,7 +183,7 @@ void RendererGL::drawFrame(World& world, bool notify) {
                 cameraUi(scene_.fbo, sw, sh);
             }
             composite(scene_, cam->rect, w, h, fx, aa == AntiAliasing::Low);
-            glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, frameFbo());
         }
     }
     for (const UiLayer& l : layers)
@@ -190,9 +192,9 @@ void RendererGL::drawFrame(World& world, bool notify) {
     inFrame_ = false;
     currentLists_ = nullptr;
     drawnThisFrame_ = true;
-    if (surface_->visible()) {
-        present(w, h);
-    }
+    frameOnWindowOnly_ = onWindow;
+    if (target != FrameTarget::Frame) present(w, h, !onWindow);
+    onWindow_ = false;
     if (++sweepCounter_ % 300 == 0) res_->sweep();
     else res_->sweepTargets();
 }
@@ -242,7 +244,10 @@ void RendererGL::readFrame(Pixels& out) {
 
 bool RendererGL::capture(World& world, Pixels& out) {
     surface_->makeCurrent();
-    if (!drawnThisFrame_) drawFrame(world, drawEveryFrame_);
+    // A frame drawn straight onto the window is drawn again into the frame to be read: the listeners have
+    // had their say for this frame, and what they drew stands.
+    if (!drawnThisFrame_) drawFrame(world, drawEveryFrame_, surface_->visible() ? FrameTarget::FrameShown : FrameTarget::Frame);
+    else if (frameOnWindowOnly_) drawFrame(world, false, FrameTarget::Frame);
     readFrame(out);
     return out.width > 0;
 }

@@ -126,7 +126,10 @@ private:
 
     void gather(World& world, Lists& out);
     /// Draws the whole frame; `notify`: tell the listeners before each camera (else replay what they asked for).
-    void drawFrame(World& world, bool notify);
+    /// Where a frame goes: straight into the window's back buffer and shown; into `frame_` only, to be read
+    /// back; or into `frame_`, then copied onto the window and shown.
+    enum class FrameTarget { Window, Frame, FrameShown };
+    void drawFrame(World& world, bool notify, FrameTarget target);
     /// Draws one view into `fbo` (the frame or a camera's texture) of targetW x targetH pixels.
     void drawCamera(World& world, const View& cam, const Lists& lists, GLuint fbo, int targetW, int targetH);
     void drawShadowMap(const View& cam, const Lists& lists, Mat4& shadowMatrix, bool& on, float& strength);
@@ -167,8 +170,10 @@ private:
     /// Brings `src` into the frame's `rect` (fractions), upscaled, with the effects applied.
     /// With `smooth`, edges are smoothed on the way (the low anti-aliasing level).
     void composite(const GlTarget& src, Vec4 rect, int frameW, int frameH, const PostEffects& fx, bool smooth);
-    /// Copies the finished frame onto the window and shows it.
-    void present(int width, int height);
+    /// Shows the finished frame on the window, copying it there first unless it was drawn there.
+    void present(int width, int height, bool copy);
+    /// Where this frame's picture is drawn: the window's framebuffer (0) or `frame_`'s.
+    GLuint frameFbo() const { return onWindow_ ? 0 : frame_.fbo; }
 
     /// The mesh program of a variant, built at its first use (nullptr when it does not compile).
     GlProgram* meshProgram(unsigned variant);
@@ -221,6 +226,8 @@ private:
     GLuint shadowFbo_ = 0, shadowTex_ = 0, skyVao_ = 0;
     int shadowSize_ = 2048;
     bool drawnThisFrame_ = false;
+    bool onWindow_ = false; // the frame being drawn goes straight to the window
+    bool frameOnWindowOnly_ = false; // this frame's picture is on the window, not in `frame_`
     bool inFrame_ = false;
     bool recording_ = false;
     std::vector<View> requests_;
