@@ -377,6 +377,11 @@ struct BulletState {
     btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     bool haveBounds = false;
     std::vector<std::pair<int, BodyRec*>> movedBodies; // writeBack's list, kept for its room
+    std::vector<BodyRec*> putBackBodies;               // writeBackFlat's, likewise
+    /// Whether every body's scene object lies at one depth of the hierarchy (so that no body's write moves
+    /// another), as worked out at structure version `oneDepthAt` with bodies at `oneDepthBodies`.
+    bool oneDepth = false;
+    std::uint64_t oneDepthAt = 0, oneDepthBodies = 0;
     bool boundsMoved = true;          // something may have moved since the boxes were last gathered
     /// Some body's shape is dirty or a compound child of it moved (the flags on the records): the pass after
     /// the colliders' looks at the bodies only then.
@@ -400,6 +405,14 @@ struct BulletState {
     void teleportBody(BodyRec& rec);
     void integrate(float dt);
     void writeBack();
+    /// writeBack in one pass, for bodies all at one depth; false (nothing done) when they may not be.
+    bool writeBackFlat();
+    /// Writes one moved body's pose to its transform; false when the pose left the range and was put back.
+    bool writeBody(BodyRec& rec);
+    /// What the body's transform reads once written, and the velocities.
+    void settleBody(BodyRec& rec);
+    /// Looks at every body's depth again (`oneDepth`).
+    void noteDepths();
     void updateBounds();
     void refreshLayers();
     void wakeAround(const btCollisionObject& obj);

@@ -350,74 +350,134 @@ void BulletState::integrate(float dt) {
 void BulletState::writeBack() {
     // Nothing written since the pass before the step: every write from here to the end is this one's own.
     const bool clean = game && game->transformWrites() == syncedWrites && game->structureVersion() == syncedStructure;
-    std::vector<std::pair<int, BodyRec*>>& moved = movedBodies;
-    moved.clear();
-    bool nested = false;
-    const std::uint64_t structure = game ? game->structureVersion() : 0; // no write below changes it
+    if (!writeBackFlat()) {
+        std::vector<std::pair<int, BodyRec*>>& moved = movedBodies;
+        moved.clear();
+        bool nested = false;
+        const std::uint64_t structure = game ? game->structureVersion() : 0; // no write below changes it
+        for (std::size_t i = 0; i < bodies.places(); ++i) {
+            prefetchRecords(game, bodies, i, true);
+            BodyRec* b = bodies.place(i);
+            if (!b) continue;
+            Rigidbody* rb = liveOf(game, b->ref);
+            if (!rb || !b->body || b->kinematic) continue;
+            if (b->activeBeforeStep) {
+                if (!game || b->objectAt != structure)
+                    b->objectNow = &rb->gameObject(), b->depth = depthOf(*b->objectNow), b->objectAt = structure;
+                moved.emplace_back(b->depth, b);
+                nested |= moved.back().first != moved.front().first;
+            }
+            else if (const bool asleep = !b->body->isActive(); rb->isSleeping() != asleep)
+                rb->storeState(rb->velocity(), rb->angularVelocity(), asleep); // else it would store what it holds
+            if (b->body->isActive()) boundsMoved = true; // woken in the step
+        }
+        // Parents first, so that a parent's write does not move a child body after the child has written.
+        // (All at one depth, they are in order already.)
+        if (nested) std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
+        // All at one depth, no write moves another moved body, so each is read right after its own write; else
+        // after all of them, and a body put back (after its warning) always after all.
+        bool putBack = false;
+        for (std::size_t k = 0; k < moved.size(); ++k) {
+            if (k + 4 < moved.size()) {
+                const BodyRec& next = *moved[k + 4].second;
+                prefetchLines(next.body.get(), 128);
+                prefetchLines(next.objectNow, 128);
+            }
+            BodyRec* rec = moved[k].second;
+            if (!writeBody(*rec)) {
+                moved[k].first = -1; // settled below
+                putBack = true;
+                continue;
+            }
+            if (!nested) settleBody(*rec);
+        }
+        if (nested || putBack)
+            for (auto& [d, rec] : moved)
+                if (nested || d < 0) settleBody(*rec);
+        if (game && (oneDepthAt != structure || oneDepthBodies != bodiesVersion)) noteDepths();
+    }
+    backOnly = clean && game->structureVersion() == syncedStructure;
+    if (game) backWrites = game->transformWrites();
+}
+
+void BulletState::noteDepths() {
+    const std::uint64_t structure = game->structureVersion();
+    oneDepthAt = structure;
+    oneDepthBodies = bodiesVersion;
+    oneDepth = true;
+    int depth = -1;
+    for (auto& [s, b] : bodies) {
+        Rigidbody* rb = liveOf(game, b->ref);
+        if (!rb) continue;
+        if (b->objectAt != structure)
+            b->objectNow = &rb->gameObject(), b->depth = depthOf(*b->objectNow), b->objectAt = structure;
+        if (depth < 0) depth = b->depth;
+        oneDepth &= b->depth == depth;
+    }
+}
+
+bool BulletState::writeBackFlat() {
+    const std::uint64_t structure = game ? game->structureVersion() : 0;
+    if (!game || !oneDepth || oneDepthAt != structure || oneDepthBodies != bodiesVersion) return false;
+    // The two passes of writeBack as one: with every body at one depth, no write moves another body, so each
+    // is read right after its own write, and one put back (after its warning) after all.
+    std::vector<BodyRec*>& putBack = putBackBodies;
+    putBack.clear();
     for (std::size_t i = 0; i < bodies.places(); ++i) {
         prefetchRecords(game, bodies, i, true);
+        if (const BodyRec* ahead = bodies.place(i + 6); ahead && ahead->objectNow) prefetchLines(ahead->objectNow, 128);
         BodyRec* b = bodies.place(i);
         if (!b) continue;
         Rigidbody* rb = liveOf(game, b->ref);
         if (!rb || !b->body || b->kinematic) continue;
         if (b->activeBeforeStep) {
-            if (!game || b->objectAt != structure)
+            if (b->objectAt != structure)
                 b->objectNow = &rb->gameObject(), b->depth = depthOf(*b->objectNow), b->objectAt = structure;
-            moved.emplace_back(b->depth, b);
-            nested |= moved.back().first != moved.front().first;
+            if (writeBody(*b)) settleBody(*b);
+            else putBack.push_back(b);
         }
         else if (const bool asleep = !b->body->isActive(); rb->isSleeping() != asleep)
             rb->storeState(rb->velocity(), rb->angularVelocity(), asleep); // else it would store what it holds
         if (b->body->isActive()) boundsMoved = true; // woken in the step
     }
-    // Parents first, so that a parent's write does not move a child body after the child has written.
-    // (All at one depth, they are in order already.)
-    if (nested) std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    // What the body's transform reads once written, and the velocities. All at one depth, no write moves
-    // another moved body, so each is read right after its own write; else after all of them, and a body put
-    // back (after its warning) always after all.
-    auto settle = [this](BodyRec& rec) {
-        Rigidbody& rb = *liveOf(game, rec.ref);
-        Transform& tr = rec.objectNow->transform();
+    for (BodyRec* b : putBack) settleBody(*b);
+    return true;
+}
+
+bool BulletState::writeBody(BodyRec& rec) {
+    btRigidBody& b = *rec.body;
+    Transform& tr = rec.objectNow->transform();
+    const btTransform& t = b.getWorldTransform();
+    Vec3 p = fromBt(t.getOrigin());
+    Quat q = fromBt(t.getRotation());
+    if (!finite(p) || !std::isfinite(q.w) || !finite(fromBt(b.getLinearVelocity()))) {
+        warn("Rigidbody on '" + liveOf(game, rec.ref)->gameObject().path() + "' left the simulation's range; it is put back");
+        btTransform back = toBt(rec.lastPos, rec.lastRot);
+        b.setWorldTransform(back);
+        rec.inertiaStale = true;
+        b.setInterpolationWorldTransform(back);
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        return false;
+    }
+    tr.setPosition(p);
+    tr.setRotation(q);
+    return true;
+}
+
+void BulletState::settleBody(BodyRec& rec) {
+    Rigidbody& rb = *liveOf(game, rec.ref);
+    Transform& tr = rec.objectNow->transform();
+    // A scene root's world pose is its local one: the same values, read without the world caches.
+    if (rec.objectNow->parent()) {
         rec.lastPos = tr.position();
         rec.lastRot = tr.rotation();
-        btRigidBody& b = *rec.body;
-        rb.storeState(fromBt(b.getLinearVelocity()), fromBt(b.getAngularVelocity()), !b.isActive());
-    };
-    bool putBack = false;
-    for (std::size_t k = 0; k < moved.size(); ++k) {
-        if (k + 4 < moved.size()) {
-            const BodyRec& next = *moved[k + 4].second;
-            prefetchLines(next.body.get(), 128);
-            prefetchLines(next.objectNow, 128);
-        }
-        BodyRec* rec = moved[k].second;
-        btRigidBody& b = *rec->body;
-        Transform& tr = rec->objectNow->transform();
-        const btTransform& t = b.getWorldTransform();
-        Vec3 p = fromBt(t.getOrigin());
-        Quat q = fromBt(t.getRotation());
-        if (!finite(p) || !std::isfinite(q.w) || !finite(fromBt(b.getLinearVelocity()))) {
-            warn("Rigidbody on '" + liveOf(game, rec->ref)->gameObject().path() + "' left the simulation's range; it is put back");
-            btTransform back = toBt(rec->lastPos, rec->lastRot);
-            b.setWorldTransform(back);
-            rec->inertiaStale = true;
-            b.setInterpolationWorldTransform(back);
-            b.setLinearVelocity(btVector3(0, 0, 0));
-            b.setAngularVelocity(btVector3(0, 0, 0));
-            moved[k].first = -1; // settled below
-            putBack = true;
-            continue;
-        }
-        tr.setPosition(p);
-        tr.setRotation(q);
-        if (!nested) settle(*rec);
+    } else {
+        rec.lastPos = tr.localPosition();
+        rec.lastRot = tr.localRotation();
     }
-    if (nested || putBack)
-        for (auto& [d, rec] : moved)
-            if (nested || d < 0) settle(*rec);
-    backOnly = clean && game->structureVersion() == syncedStructure;
-    if (game) backWrites = game->transformWrites();
+    btRigidBody& b = *rec.body;
+    rb.storeState(fromBt(b.getLinearVelocity()), fromBt(b.getAngularVelocity()), !b.isActive());
 }
 
 // ---- bounds and waking ----------------------------------------------------------------------------------
