@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <type_traits>
 
 namespace plat::bullet {
@@ -68,26 +69,45 @@ void prefetchLines(const void* p, std::size_t bytes) {
     for (std::size_t i = 0; i < bytes; i += 64) prefetchLine(at + i);
 }
 
-/// The lines of a Bullet body that the activation state and the velocities sit on.
-void prefetchBtBody(const btRigidBody* b) {
-    if (!b) return;
-    const char* at = reinterpret_cast<const char*>(b);
-    prefetchLine(at);
-    prefetchLine(at + 64);
-    prefetchLine(at + 192);
-    prefetchLine(at + 256);
+/// Where a Bullet object keeps its activation state (Bullet's own layout, for prefetching only).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+struct BodyLayout : btCollisionObject {
+    static std::size_t activation() { return offsetof(BodyLayout, m_activationState1); }
+};
+#pragma GCC diagnostic pop
+
+/// Which pass asks for a Bullet body, and so which of its lines.
+enum class BodyLines { None, Forces, Poses };
+
+/// The lines of a Bullet body that a pass reads: its activation state always; for a body that moved, the
+/// inverse inertia and the velocities (forces) or its pose and the velocities (poses).
+void prefetchBtBody(const btRigidBody* b, BodyLines lines, bool moved) {
+    if (!b || lines == BodyLines::None) return;
+    prefetchLine(reinterpret_cast<const char*>(b) + BodyLayout::activation());
+    if (!moved) return;
+    // The two velocities follow each other.
+    const char* velocities = reinterpret_cast<const char*>(&b->getLinearVelocity());
+    prefetchLine(velocities);
+    prefetchLine(velocities + 2 * sizeof(btVector3) - 1);
+    const char* more = reinterpret_cast<const char*>(
+        lines == BodyLines::Forces ? static_cast<const void*>(&b->getInvInertiaTensorWorld())
+                                   : static_cast<const void*>(&b->getWorldTransform()));
+    prefetchLine(more);
+    prefetchLine(more + 63);
 }
 
 /// A record twenty-four places ahead, its component twelve ahead, and for a collider its object's tag and
 /// layer (which follows the tag) six ahead.
 template <class Rec>
-void prefetchRecords(const World* w, const SerialTable<Rec>& table, std::size_t i, bool btBody) {
+void prefetchRecords(const World* w, const SerialTable<Rec>& table, std::size_t i, BodyLines lines) {
     constexpr std::size_t kRecord = 24, kComponent = 12, kObject = 6;
     if (const Rec* r = table.place(i + kRecord)) prefetchLines(r, 256);
     if (const Rec* r = table.place(i + kComponent)) {
         if (const Component* c = liveOf(w, r->ref)) prefetchLines(c, 128);
-        if constexpr (std::is_same_v<Rec, BodyRec>)
-            if (btBody) prefetchBtBody(r->body.get());
+        // Whether it moved in the last step (for the forces) or this one (for the poses): a guess that only
+        // decides what is asked for.
+        if constexpr (std::is_same_v<Rec, BodyRec>) prefetchBtBody(r->body.get(), lines, r->activeBeforeStep);
     }
     if constexpr (std::is_same_v<Rec, ColliderRec>)
         if (const Rec* r = table.place(i + kObject))
@@ -120,11 +140,11 @@ bool BulletState::sync(bool full) {
     if (layerVersion != physics.layerMatrixVersion()) refreshLayers();
     // By place: a record dropped on the way leaves a gap, and none joins during these loops.
     for (std::size_t i = 0; i < bodies.places(); ++i) {
-        if (full) prefetchRecords(game, bodies, i, false);
+        if (full) prefetchRecords(game, bodies, i, BodyLines::None);
         if (BodyRec* rec = bodies.place(i)) changed |= syncBody(*rec, full);
     }
     for (std::size_t i = 0; i < colliders.places(); ++i) {
-        if (full) prefetchRecords(game, colliders, i, false);
+        if (full) prefetchRecords(game, colliders, i, BodyLines::None);
         if (ColliderRec* rec = colliders.place(i)) changed |= syncCollider(*rec, full);
     }
     // Cleared first: anything the loop marks waits for the next pass, as it would in the loop's own order.
@@ -302,7 +322,7 @@ void BulletState::teleportBody(BodyRec& rec) {
 void BulletState::integrate(float dt) {
     const Vec3 g = physics.gravity();
     for (std::size_t i = 0; i < bodies.places(); ++i) {
-        prefetchRecords(game, bodies, i, true);
+        prefetchRecords(game, bodies, i, BodyLines::Forces);
         BodyRec* recPtr = bodies.place(i);
         if (!recPtr) continue;
         BodyRec& rec = *recPtr;
@@ -356,7 +376,7 @@ void BulletState::writeBack() {
         bool nested = false;
         const std::uint64_t structure = game ? game->structureVersion() : 0; // no write below changes it
         for (std::size_t i = 0; i < bodies.places(); ++i) {
-            prefetchRecords(game, bodies, i, true);
+            prefetchRecords(game, bodies, i, BodyLines::Poses);
             BodyRec* b = bodies.place(i);
             if (!b) continue;
             Rigidbody* rb = liveOf(game, b->ref);
@@ -424,7 +444,7 @@ bool BulletState::writeBackFlat() {
     std::vector<BodyRec*>& putBack = putBackBodies;
     putBack.clear();
     for (std::size_t i = 0; i < bodies.places(); ++i) {
-        prefetchRecords(game, bodies, i, true);
+        prefetchRecords(game, bodies, i, BodyLines::Poses);
         if (const BodyRec* ahead = bodies.place(i + 6); ahead && ahead->objectNow) prefetchLines(ahead->objectNow, 128);
         BodyRec* b = bodies.place(i);
         if (!b) continue;
