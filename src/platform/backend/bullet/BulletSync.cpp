@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 namespace plat::bullet {
@@ -69,11 +70,13 @@ void prefetchLines(const void* p, std::size_t bytes) {
     for (std::size_t i = 0; i < bytes; i += 64) prefetchLine(at + i);
 }
 
-/// Where a Bullet object keeps its activation state (Bullet's own layout, for prefetching only).
+/// Where a Bullet object keeps its activation state, tag and handle (Bullet's own layout, for prefetching only).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 struct BodyLayout : btCollisionObject {
     static std::size_t activation() { return offsetof(BodyLayout, m_activationState1); }
+    static std::size_t user() { return offsetof(BodyLayout, m_userObjectPointer); }
+    static std::size_t handle() { return offsetof(BodyLayout, m_broadphaseHandle); }
 };
 #pragma GCC diagnostic pop
 
@@ -97,12 +100,32 @@ void prefetchBtBody(const btRigidBody* b, BodyLines lines, bool moved) {
     prefetchLine(more + 63);
 }
 
+/// Asks for every cache line that the bytes from `p` on touch (a record need not start a line).
+void prefetchSpan(const void* p, std::size_t bytes) {
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(p);
+    for (std::uintptr_t at = from & ~std::uintptr_t{63}; at < from + bytes; at += 64)
+        prefetchLine(reinterpret_cast<const void*>(at));
+}
+
+/// How much of the start of a record a pass reads: a collider's sync up to the owner's scale its pose was
+/// read with; a body's sync up to its settings, the forces up to the velocity, the write-back up to the pose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+template <class Rec> constexpr std::size_t recordBytes(BodyLines lines) {
+    if constexpr (std::is_same_v<Rec, ColliderRec>) return offsetof(ColliderRec, posedOwnerScale) + sizeof(Vec3);
+    else if (lines == BodyLines::None)
+        return std::max(offsetof(BodyRec, freezeRotation), offsetof(BodyRec, activeBeforeStep)) + 1;
+    else if (lines == BodyLines::Forces) return offsetof(BodyRec, preStepVelocity) + sizeof(Vec3);
+    else return offsetof(BodyRec, lastRot) + sizeof(Quat);
+}
+#pragma GCC diagnostic pop
+
 /// A record twenty-four places ahead, its component twelve ahead, and for a collider its object's tag and
 /// layer (which follows the tag) six ahead.
 template <class Rec>
 void prefetchRecords(const World* w, const SerialTable<Rec>& table, std::size_t i, BodyLines lines) {
     constexpr std::size_t kRecord = 24, kComponent = 12, kObject = 6;
-    if (const Rec* r = table.place(i + kRecord)) prefetchLines(r, 256);
+    if (const Rec* r = table.place(i + kRecord)) prefetchSpan(r, recordBytes<Rec>(lines));
     if (const Rec* r = table.place(i + kComponent)) {
         if (const Component* c = liveOf(w, r->ref)) prefetchLines(c, 128);
         // Whether it moved in the last step (for the forces) or this one (for the poses): a guess that only
@@ -116,6 +139,26 @@ void prefetchRecords(const World* w, const SerialTable<Rec>& table, std::size_t 
                 prefetchLine(tag);
                 prefetchLine(tag + sizeof(std::string));
             }
+}
+
+/// Stage by stage along what the bounds read of a collision object: the lines of its handle and its tag
+/// twelve places ahead, then its tag's body (the line with its child list) and its handle's box six ahead.
+void prefetchObjects(const btCollisionObjectArray& all, int i) {
+    constexpr int kObject = 12, kTag = 6;
+    if (i + kObject < all.size()) {
+        const btCollisionObject* o = all[i + kObject];
+        prefetchLine(reinterpret_cast<const char*>(o) + BodyLayout::user());
+        prefetchLine(reinterpret_cast<const char*>(o) + BodyLayout::handle());
+    }
+    if (i + kTag < all.size()) {
+        const btCollisionObject* o = all[i + kTag];
+        if (const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer())) {
+            prefetchLine(tag);
+            if (tag->body) prefetchLine(&tag->body->children);
+        }
+        if (const btBroadphaseProxy* h = o->getBroadphaseHandle())
+            prefetchLines(&h->m_aabbMin, 2 * sizeof(btVector3));
+    }
 }
 
 int depthOf(const GameObject& o) {
@@ -510,6 +553,7 @@ void BulletState::updateBounds() {
     haveBounds = false;
     const btCollisionObjectArray& all = world.getCollisionObjectArray();
     for (int i = 0; i < all.size(); ++i) {
+        prefetchObjects(all, i);
         const btCollisionObject* o = all[i];
         auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
         const btBroadphaseProxy* h = o->getBroadphaseHandle();
