@@ -1,6 +1,6 @@
 // The physics wrapper against bare Bullet with the same bodies: a plane and 1,000 or 5,000 boxes and spheres
 // in rows of 40, dropped from 0.6 to 2.4 m, settling for 5 s and then at rest. Each case times both in the same
-// run, one after the other, and reports their ratio. Both build their bodies before the timed steps.
+// run, alternating in runs of a few steps, and reports their ratio. Both build their bodies before the timed steps.
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -23,6 +23,8 @@ namespace {
 constexpr double kStep = 0.02;
 constexpr int kSettleSteps = 250;
 constexpr int kRestSteps = 500;
+constexpr int kRun = 10; // steps of one pile between two of the other's
+static_assert(kSettleSteps % kRun == 0);
 
 plat::Vec3 startOf(int i) { return {1.5f * (i % 40), 0.6f + 0.2f * (i % 10), 1.5f * (i / 40)}; }
 
@@ -139,8 +141,11 @@ void BM_Settling(benchmark::State& state) {
     for (auto _ : state) {
         auto w = std::make_unique<WrappedPile>(bodies);
         auto b = std::make_unique<BarePile>(bodies);
-        wrapped += timeSteps(*w, kSettleSteps);
-        bare += timeSteps(*b, kSettleSteps);
+        // Alternated in small runs, as at rest, so that both see the same load as they settle.
+        for (int done = 0; done < kSettleSteps; done += kRun) {
+            wrapped += timeSteps(*w, kRun);
+            bare += timeSteps(*b, kRun);
+        }
         steps += kSettleSteps;
     }
     report(state, wrapped, bare, steps);
@@ -157,9 +162,9 @@ void BM_AtRest(benchmark::State& state) {
     long steps = 0;
     for (auto _ : state) {
         // Alternated in small runs, so that both see the same load.
-        wrapped += timeSteps(w, 10);
-        bare += timeSteps(b, 10);
-        steps += 10;
+        wrapped += timeSteps(w, kRun);
+        bare += timeSteps(b, kRun);
+        steps += kRun;
     }
     report(state, wrapped, bare, steps);
 }

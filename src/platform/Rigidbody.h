@@ -57,13 +57,13 @@ public:
     // ---- backend side (platform internal) ----------------------------------------------------------------
     /// What forces and torques have asked for since the last step, already divided by mass where the mode says.
     struct Pending {
+        bool any = false;         ///< first: each step reads it, and rarely the rest
         Vec3 acceleration{0.f};   ///< m/s² for this step
         Vec3 velocityChange{0.f}; ///< m/s, now
         Vec3 torque{0.f};         ///< N·m, through the inertia, for this step
         Vec3 angularAcceleration{0.f};
         Vec3 angularImpulse{0.f}; ///< through the inertia, now
         Vec3 angularVelocityChange{0.f};
-        bool any = false;
     };
     /// The pending forces; the backend clears them once applied.
     const Pending& pending() const { return pending_; }
@@ -86,11 +86,13 @@ protected:
 
 private:
     void add(Vec3 force, ForceMode mode, bool angular);
+    // What the backend reads of every body each step shares a cache line with the fields above; the
+    // pending values past their first flag only matter when it is set.
     Vec3 velocity_{0.f};
     Vec3 angularVelocity_{0.f};
-    Pending pending_;
     bool wake_ = false;
     bool sleeping_ = false;
+    Pending pending_;
 };
 
 } // namespace plat

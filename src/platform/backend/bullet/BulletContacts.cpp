@@ -203,6 +203,15 @@ void prefetchState(const PairState& state) {
     for (std::size_t at = 0; at < sizeof(PairState); at += 64) prefetchLine(st + at);
 }
 
+/// Asks for what the contact pass reads of a pair state: the first line of each side, its own line and
+/// its points.
+void prefetchStateForPass(const PairState& state) {
+    prefetchLine(&state.a);
+    prefetchLine(&state.b);
+    prefetchLine(&state.key);
+    prefetchLine(&state.points);
+}
+
 /// The collider record one side of a manifold names when the side has only one collider; else nullptr.
 const ColliderRec* soleCollider(const ObjectTag* t) { return t ? t->sole : nullptr; }
 
@@ -257,7 +266,7 @@ void prefetchManifolds(btCollisionDispatcher& d, const PairTable& pairs, int i, 
     if (const btPersistentManifold* m = at(kRecords)) {
         const int fed = m->m_companionIdB == lastPass ? m->m_companionIdA : 0;
         if (fed > 0 && static_cast<std::size_t>(fed) <= pairs.slots.size())
-            prefetchState(pairs.slots[static_cast<std::size_t>(fed - 1)]);
+            prefetchStateForPass(pairs.slots[static_cast<std::size_t>(fed - 1)]);
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
             if (const ColliderRec* rec = soleCollider(tagOf(o))) {
                 prefetchLine(rec);
@@ -302,7 +311,7 @@ void prefetchPairs(const PairTable& pairs, std::size_t i, std::uint64_t structur
         const PairState& st = ahead(kObjects);
         forHearing(st, structure, [](const GameObject& o) { prefetchObject(o); });
         for (const PairSide* s : {&st.a, &st.b})
-            if (s->listenVersion == structure)
+            if (s->listenVersion == structure && hears(*s))
                 for (const Component* c : s->heardNow)
                     if (c) prefetchComponent(c);
         prefetchLine(st.points.data());

@@ -83,7 +83,7 @@ struct ShapeKey {
 
 struct ColliderRec {
     // What every pass reads comes first, so that a steady collider costs few cache lines: the contact pass
-    // reads the first line and the key's trigger flag (the start of the second), the sync the first four.
+    // reads the first line (the key's trigger flag ends it), the sync the first four.
     Ref<Collider> ref;
     BodyRec* owner = nullptr;   ///< the body whose shape or triggers hold it
     std::uint64_t serial = 0;
@@ -94,9 +94,9 @@ struct ColliderRec {
     bool built = false;
     // A solid collider of a body is a child of the body's compound at `local`; any other has its own object.
     bool inCompound = false;
+    ShapeKey key;
     bool concave = false;
     int childIndex = -1;
-    ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;     ///< nullptr when the values could not make a shape
     std::unique_ptr<btCollisionObject> own;
     /// The body it belongs to, as last looked up, and what that look-up depended on.
@@ -160,23 +160,25 @@ struct JointRec {
 
 // ---- pair tracking --------------------------------------------------------------------------------------
 
-/// One side of a touching pair, as the hooks are told about it.
-struct PairSide {
-    Ref<Collider> collider;
-    Ref<GameObject> object;
-    Ref<Rigidbody> body;
-    Ref<GameObject> bodyObject;
+/// One side of a touching pair, as the hooks are told about it. What the contact pass brings up to date
+/// every step, and whether anyone hears of the side, fill the first cache line; what a delivery reads, the
+/// next two.
+struct alignas(64) PairSide {
     std::string tag;
     Vec3 velocity{0.f};
     std::uint64_t listenVersion = 0; ///< the world's structure version the values below were read at
     bool objectListens = false, bodyListens = false;
-    GameObject* objectNow = nullptr; ///< `object` and `bodyObject` resolved then (no object goes unseen by it)
-    GameObject* bodyObjectNow = nullptr;
     /// The components that answer its contacts then: the object's first, then the body object's. When they do
     /// not fit, `heardFits` is off and each delivery gathers them itself.
     static constexpr std::size_t kHeard = 3;
     std::uint8_t objectHeard = 0, bodyHeard = 0;
     bool heardFits = true;
+    GameObject* objectNow = nullptr; ///< `object` and `bodyObject` resolved then (no object goes unseen by it)
+    GameObject* bodyObjectNow = nullptr;
+    Ref<Collider> collider;
+    Ref<GameObject> object;
+    Ref<Rigidbody> body;
+    Ref<GameObject> bodyObject;
     SlotId heard[kHeard];
     Component* heardNow[kHeard] = {}; ///< resolved then, for prefetching only
 };
@@ -194,22 +196,24 @@ struct PairKeyHash {
     }
 };
 
+/// Its sides, then its own values on one cache line and its points on the next: a pass reads the first
+/// line of each side, that line, and for a pair that moved its points.
 struct PairState {
-    PairKey key;
     PairSide a, b;
-    /// As side a sees them (normals point from b toward a), or as side b does when `pointsTurned`: as the
-    /// side that hears of them sees them, when only side b does.
-    std::vector<ContactPoint> points;
-    bool pointsTurned = false;
+    PairKey key;
     std::uint64_t seen = 0; ///< the last contact pass that found it touching
     /// The manifold that fed it in that pass, when exactly one did (`feeds`): a pair of sleeping bodies whose
     /// manifold Bullet left alone is taken over from the last pass as it was.
     const btPersistentManifold* manifold = nullptr;
     int feeds = 0;
-    ColliderRec* recA = nullptr; ///< the records of its sides in that pass
-    ColliderRec* recB = nullptr;
     bool entering = false; ///< it started touching in that pass
     bool live = false;
+    bool pointsTurned = false;
+    ColliderRec* recA = nullptr; ///< the records of its sides in that pass
+    ColliderRec* recB = nullptr;
+    /// As side a sees them (normals point from b toward a), or as side b does when `pointsTurned`: as the
+    /// side that hears of them sees them, when only side b does.
+    std::vector<ContactPoint> points;
 };
 
 /// The touching pairs in one flat table. Each manifold remembers the slot it fed (in its companion id,
@@ -377,6 +381,11 @@ struct BulletState {
     btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     bool haveBounds = false;
     std::vector<std::pair<int, BodyRec*>> movedBodies; // writeBack's list, kept for its room
+    std::vector<BodyRec*> putBackBodies;               // writeBackFlat's, likewise
+    /// Whether every body's scene object lies at one depth of the hierarchy (so that no body's write moves
+    /// another), as worked out at structure version `oneDepthAt` with bodies at `oneDepthBodies`.
+    bool oneDepth = false;
+    std::uint64_t oneDepthAt = 0, oneDepthBodies = 0;
     bool boundsMoved = true;          // something may have moved since the boxes were last gathered
     /// Some body's shape is dirty or a compound child of it moved (the flags on the records): the pass after
     /// the colliders' looks at the bodies only then.
@@ -400,6 +409,14 @@ struct BulletState {
     void teleportBody(BodyRec& rec);
     void integrate(float dt);
     void writeBack();
+    /// writeBack in one pass, for bodies all at one depth; false (nothing done) when they may not be.
+    bool writeBackFlat();
+    /// Writes one moved body's pose to its transform; false when the pose left the range and was put back.
+    bool writeBody(BodyRec& rec);
+    /// What the body's transform reads once written, and the velocities.
+    void settleBody(BodyRec& rec);
+    /// Looks at every body's depth again (`oneDepth`).
+    void noteDepths();
     void updateBounds();
     void refreshLayers();
     void wakeAround(const btCollisionObject& obj);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 namespace plat::bullet {
@@ -68,26 +70,67 @@ void prefetchLines(const void* p, std::size_t bytes) {
     for (std::size_t i = 0; i < bytes; i += 64) prefetchLine(at + i);
 }
 
-/// The lines of a Bullet body that the activation state and the velocities sit on.
-void prefetchBtBody(const btRigidBody* b) {
-    if (!b) return;
-    const char* at = reinterpret_cast<const char*>(b);
-    prefetchLine(at);
-    prefetchLine(at + 64);
-    prefetchLine(at + 192);
-    prefetchLine(at + 256);
+/// Where a Bullet object keeps its activation state, tag and handle (Bullet's own layout, for prefetching only).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+struct BodyLayout : btCollisionObject {
+    static std::size_t activation() { return offsetof(BodyLayout, m_activationState1); }
+    static std::size_t user() { return offsetof(BodyLayout, m_userObjectPointer); }
+    static std::size_t handle() { return offsetof(BodyLayout, m_broadphaseHandle); }
+};
+#pragma GCC diagnostic pop
+
+/// Which pass asks for a Bullet body, and so which of its lines.
+enum class BodyLines { None, Forces, Poses };
+
+/// The lines of a Bullet body that a pass reads: its activation state always; for a body that moved, the
+/// inverse inertia and the velocities (forces) or its pose and the velocities (poses).
+void prefetchBtBody(const btRigidBody* b, BodyLines lines, bool moved) {
+    if (!b || lines == BodyLines::None) return;
+    prefetchLine(reinterpret_cast<const char*>(b) + BodyLayout::activation());
+    if (!moved) return;
+    // The two velocities follow each other.
+    const char* velocities = reinterpret_cast<const char*>(&b->getLinearVelocity());
+    prefetchLine(velocities);
+    prefetchLine(velocities + 2 * sizeof(btVector3) - 1);
+    const char* more = reinterpret_cast<const char*>(
+        lines == BodyLines::Forces ? static_cast<const void*>(&b->getInvInertiaTensorWorld())
+                                   : static_cast<const void*>(&b->getWorldTransform()));
+    prefetchLine(more);
+    prefetchLine(more + 63);
 }
+
+/// Asks for every cache line that the bytes from `p` on touch (a record need not start a line).
+void prefetchSpan(const void* p, std::size_t bytes) {
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(p);
+    for (std::uintptr_t at = from & ~std::uintptr_t{63}; at < from + bytes; at += 64)
+        prefetchLine(reinterpret_cast<const void*>(at));
+}
+
+/// How much of the start of a record a pass reads: a collider's sync up to the owner's scale its pose was
+/// read with; a body's sync up to its settings, the forces up to the velocity, the write-back up to the pose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+template <class Rec> constexpr std::size_t recordBytes(BodyLines lines) {
+    if constexpr (std::is_same_v<Rec, ColliderRec>) return offsetof(ColliderRec, posedOwnerScale) + sizeof(Vec3);
+    else if (lines == BodyLines::None)
+        return std::max(offsetof(BodyRec, freezeRotation), offsetof(BodyRec, activeBeforeStep)) + 1;
+    else if (lines == BodyLines::Forces) return offsetof(BodyRec, preStepVelocity) + sizeof(Vec3);
+    else return offsetof(BodyRec, lastRot) + sizeof(Quat);
+}
+#pragma GCC diagnostic pop
 
 /// A record twenty-four places ahead, its component twelve ahead, and for a collider its object's tag and
 /// layer (which follows the tag) six ahead.
 template <class Rec>
-void prefetchRecords(const World* w, const SerialTable<Rec>& table, std::size_t i, bool btBody) {
+void prefetchRecords(const World* w, const SerialTable<Rec>& table, std::size_t i, BodyLines lines) {
     constexpr std::size_t kRecord = 24, kComponent = 12, kObject = 6;
-    if (const Rec* r = table.place(i + kRecord)) prefetchLines(r, 256);
+    if (const Rec* r = table.place(i + kRecord)) prefetchSpan(r, recordBytes<Rec>(lines));
     if (const Rec* r = table.place(i + kComponent)) {
         if (const Component* c = liveOf(w, r->ref)) prefetchLines(c, 128);
-        if constexpr (std::is_same_v<Rec, BodyRec>)
-            if (btBody) prefetchBtBody(r->body.get());
+        // Whether it moved in the last step (for the forces) or this one (for the poses): a guess that only
+        // decides what is asked for.
+        if constexpr (std::is_same_v<Rec, BodyRec>) prefetchBtBody(r->body.get(), lines, r->activeBeforeStep);
     }
     if constexpr (std::is_same_v<Rec, ColliderRec>)
         if (const Rec* r = table.place(i + kObject))
@@ -96,6 +139,26 @@ void prefetchRecords(const World* w, const SerialTable<Rec>& table, std::size_t 
                 prefetchLine(tag);
                 prefetchLine(tag + sizeof(std::string));
             }
+}
+
+/// Stage by stage along what the bounds read of a collision object: the lines of its handle and its tag
+/// twelve places ahead, then its tag's body (the line with its child list) and its handle's box six ahead.
+void prefetchObjects(const btCollisionObjectArray& all, int i) {
+    constexpr int kObject = 12, kTag = 6;
+    if (i + kObject < all.size()) {
+        const btCollisionObject* o = all[i + kObject];
+        prefetchLine(reinterpret_cast<const char*>(o) + BodyLayout::user());
+        prefetchLine(reinterpret_cast<const char*>(o) + BodyLayout::handle());
+    }
+    if (i + kTag < all.size()) {
+        const btCollisionObject* o = all[i + kTag];
+        if (const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer())) {
+            prefetchLine(tag);
+            if (tag->body) prefetchLine(&tag->body->children);
+        }
+        if (const btBroadphaseProxy* h = o->getBroadphaseHandle())
+            prefetchLines(&h->m_aabbMin, 2 * sizeof(btVector3));
+    }
 }
 
 int depthOf(const GameObject& o) {
@@ -120,11 +183,11 @@ bool BulletState::sync(bool full) {
     if (layerVersion != physics.layerMatrixVersion()) refreshLayers();
     // By place: a record dropped on the way leaves a gap, and none joins during these loops.
     for (std::size_t i = 0; i < bodies.places(); ++i) {
-        if (full) prefetchRecords(game, bodies, i, false);
+        if (full) prefetchRecords(game, bodies, i, BodyLines::None);
         if (BodyRec* rec = bodies.place(i)) changed |= syncBody(*rec, full);
     }
     for (std::size_t i = 0; i < colliders.places(); ++i) {
-        if (full) prefetchRecords(game, colliders, i, false);
+        if (full) prefetchRecords(game, colliders, i, BodyLines::None);
         if (ColliderRec* rec = colliders.place(i)) changed |= syncCollider(*rec, full);
     }
     // Cleared first: anything the loop marks waits for the next pass, as it would in the loop's own order.
@@ -302,7 +365,7 @@ void BulletState::teleportBody(BodyRec& rec) {
 void BulletState::integrate(float dt) {
     const Vec3 g = physics.gravity();
     for (std::size_t i = 0; i < bodies.places(); ++i) {
-        prefetchRecords(game, bodies, i, true);
+        prefetchRecords(game, bodies, i, BodyLines::Forces);
         BodyRec* recPtr = bodies.place(i);
         if (!recPtr) continue;
         BodyRec& rec = *recPtr;
@@ -350,74 +413,134 @@ void BulletState::integrate(float dt) {
 void BulletState::writeBack() {
     // Nothing written since the pass before the step: every write from here to the end is this one's own.
     const bool clean = game && game->transformWrites() == syncedWrites && game->structureVersion() == syncedStructure;
-    std::vector<std::pair<int, BodyRec*>>& moved = movedBodies;
-    moved.clear();
-    bool nested = false;
-    const std::uint64_t structure = game ? game->structureVersion() : 0; // no write below changes it
+    if (!writeBackFlat()) {
+        std::vector<std::pair<int, BodyRec*>>& moved = movedBodies;
+        moved.clear();
+        bool nested = false;
+        const std::uint64_t structure = game ? game->structureVersion() : 0; // no write below changes it
+        for (std::size_t i = 0; i < bodies.places(); ++i) {
+            prefetchRecords(game, bodies, i, BodyLines::Poses);
+            BodyRec* b = bodies.place(i);
+            if (!b) continue;
+            Rigidbody* rb = liveOf(game, b->ref);
+            if (!rb || !b->body || b->kinematic) continue;
+            if (b->activeBeforeStep) {
+                if (!game || b->objectAt != structure)
+                    b->objectNow = &rb->gameObject(), b->depth = depthOf(*b->objectNow), b->objectAt = structure;
+                moved.emplace_back(b->depth, b);
+                nested |= moved.back().first != moved.front().first;
+            }
+            else if (const bool asleep = !b->body->isActive(); rb->isSleeping() != asleep)
+                rb->storeState(rb->velocity(), rb->angularVelocity(), asleep); // else it would store what it holds
+            if (b->body->isActive()) boundsMoved = true; // woken in the step
+        }
+        // Parents first, so that a parent's write does not move a child body after the child has written.
+        // (All at one depth, they are in order already.)
+        if (nested) std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
+        // All at one depth, no write moves another moved body, so each is read right after its own write; else
+        // after all of them, and a body put back (after its warning) always after all.
+        bool putBack = false;
+        for (std::size_t k = 0; k < moved.size(); ++k) {
+            if (k + 4 < moved.size()) {
+                const BodyRec& next = *moved[k + 4].second;
+                prefetchLines(next.body.get(), 128);
+                prefetchLines(next.objectNow, 128);
+            }
+            BodyRec* rec = moved[k].second;
+            if (!writeBody(*rec)) {
+                moved[k].first = -1; // settled below
+                putBack = true;
+                continue;
+            }
+            if (!nested) settleBody(*rec);
+        }
+        if (nested || putBack)
+            for (auto& [d, rec] : moved)
+                if (nested || d < 0) settleBody(*rec);
+        if (game && (oneDepthAt != structure || oneDepthBodies != bodiesVersion)) noteDepths();
+    }
+    backOnly = clean && game->structureVersion() == syncedStructure;
+    if (game) backWrites = game->transformWrites();
+}
+
+void BulletState::noteDepths() {
+    const std::uint64_t structure = game->structureVersion();
+    oneDepthAt = structure;
+    oneDepthBodies = bodiesVersion;
+    oneDepth = true;
+    int depth = -1;
+    for (auto& [s, b] : bodies) {
+        Rigidbody* rb = liveOf(game, b->ref);
+        if (!rb) continue;
+        if (b->objectAt != structure)
+            b->objectNow = &rb->gameObject(), b->depth = depthOf(*b->objectNow), b->objectAt = structure;
+        if (depth < 0) depth = b->depth;
+        oneDepth &= b->depth == depth;
+    }
+}
+
+bool BulletState::writeBackFlat() {
+    const std::uint64_t structure = game ? game->structureVersion() : 0;
+    if (!game || !oneDepth || oneDepthAt != structure || oneDepthBodies != bodiesVersion) return false;
+    // The two passes of writeBack as one: with every body at one depth, no write moves another body, so each
+    // is read right after its own write, and one put back (after its warning) after all.
+    std::vector<BodyRec*>& putBack = putBackBodies;
+    putBack.clear();
     for (std::size_t i = 0; i < bodies.places(); ++i) {
-        prefetchRecords(game, bodies, i, true);
+        prefetchRecords(game, bodies, i, BodyLines::Poses);
+        if (const BodyRec* ahead = bodies.place(i + 6); ahead && ahead->objectNow) prefetchLines(ahead->objectNow, 128);
         BodyRec* b = bodies.place(i);
         if (!b) continue;
         Rigidbody* rb = liveOf(game, b->ref);
         if (!rb || !b->body || b->kinematic) continue;
         if (b->activeBeforeStep) {
-            if (!game || b->objectAt != structure)
+            if (b->objectAt != structure)
                 b->objectNow = &rb->gameObject(), b->depth = depthOf(*b->objectNow), b->objectAt = structure;
-            moved.emplace_back(b->depth, b);
-            nested |= moved.back().first != moved.front().first;
+            if (writeBody(*b)) settleBody(*b);
+            else putBack.push_back(b);
         }
         else if (const bool asleep = !b->body->isActive(); rb->isSleeping() != asleep)
             rb->storeState(rb->velocity(), rb->angularVelocity(), asleep); // else it would store what it holds
         if (b->body->isActive()) boundsMoved = true; // woken in the step
     }
-    // Parents first, so that a parent's write does not move a child body after the child has written.
-    // (All at one depth, they are in order already.)
-    if (nested) std::stable_sort(moved.begin(), moved.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    // What the body's transform reads once written, and the velocities. All at one depth, no write moves
-    // another moved body, so each is read right after its own write; else after all of them, and a body put
-    // back (after its warning) always after all.
-    auto settle = [this](BodyRec& rec) {
-        Rigidbody& rb = *liveOf(game, rec.ref);
-        Transform& tr = rec.objectNow->transform();
+    for (BodyRec* b : putBack) settleBody(*b);
+    return true;
+}
+
+bool BulletState::writeBody(BodyRec& rec) {
+    btRigidBody& b = *rec.body;
+    Transform& tr = rec.objectNow->transform();
+    const btTransform& t = b.getWorldTransform();
+    Vec3 p = fromBt(t.getOrigin());
+    Quat q = fromBt(t.getRotation());
+    if (!finite(p) || !std::isfinite(q.w) || !finite(fromBt(b.getLinearVelocity()))) {
+        warn("Rigidbody on '" + liveOf(game, rec.ref)->gameObject().path() + "' left the simulation's range; it is put back");
+        btTransform back = toBt(rec.lastPos, rec.lastRot);
+        b.setWorldTransform(back);
+        rec.inertiaStale = true;
+        b.setInterpolationWorldTransform(back);
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        return false;
+    }
+    tr.setPosition(p);
+    tr.setRotation(q);
+    return true;
+}
+
+void BulletState::settleBody(BodyRec& rec) {
+    Rigidbody& rb = *liveOf(game, rec.ref);
+    Transform& tr = rec.objectNow->transform();
+    // A scene root's world pose is its local one: the same values, read without the world caches.
+    if (rec.objectNow->parent()) {
         rec.lastPos = tr.position();
         rec.lastRot = tr.rotation();
-        btRigidBody& b = *rec.body;
-        rb.storeState(fromBt(b.getLinearVelocity()), fromBt(b.getAngularVelocity()), !b.isActive());
-    };
-    bool putBack = false;
-    for (std::size_t k = 0; k < moved.size(); ++k) {
-        if (k + 4 < moved.size()) {
-            const BodyRec& next = *moved[k + 4].second;
-            prefetchLines(next.body.get(), 128);
-            prefetchLines(next.objectNow, 128);
-        }
-        BodyRec* rec = moved[k].second;
-        btRigidBody& b = *rec->body;
-        Transform& tr = rec->objectNow->transform();
-        const btTransform& t = b.getWorldTransform();
-        Vec3 p = fromBt(t.getOrigin());
-        Quat q = fromBt(t.getRotation());
-        if (!finite(p) || !std::isfinite(q.w) || !finite(fromBt(b.getLinearVelocity()))) {
-            warn("Rigidbody on '" + liveOf(game, rec->ref)->gameObject().path() + "' left the simulation's range; it is put back");
-            btTransform back = toBt(rec->lastPos, rec->lastRot);
-            b.setWorldTransform(back);
-            rec->inertiaStale = true;
-            b.setInterpolationWorldTransform(back);
-            b.setLinearVelocity(btVector3(0, 0, 0));
-            b.setAngularVelocity(btVector3(0, 0, 0));
-            moved[k].first = -1; // settled below
-            putBack = true;
-            continue;
-        }
-        tr.setPosition(p);
-        tr.setRotation(q);
-        if (!nested) settle(*rec);
+    } else {
+        rec.lastPos = tr.localPosition();
+        rec.lastRot = tr.localRotation();
     }
-    if (nested || putBack)
-        for (auto& [d, rec] : moved)
-            if (nested || d < 0) settle(*rec);
-    backOnly = clean && game->structureVersion() == syncedStructure;
-    if (game) backWrites = game->transformWrites();
+    btRigidBody& b = *rec.body;
+    rb.storeState(fromBt(b.getLinearVelocity()), fromBt(b.getAngularVelocity()), !b.isActive());
 }
 
 // ---- bounds and waking ----------------------------------------------------------------------------------
@@ -430,6 +553,7 @@ void BulletState::updateBounds() {
     haveBounds = false;
     const btCollisionObjectArray& all = world.getCollisionObjectArray();
     for (int i = 0; i < all.size(); ++i) {
+        prefetchObjects(all, i);
         const btCollisionObject* o = all[i];
         auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
         const btBroadphaseProxy* h = o->getBroadphaseHandle();
