@@ -62,7 +62,7 @@ bool RendererGL::init(std::string& error) {
     if (font.empty()) log_.error("Texts will not show: no DejaVuSans.ttf found (NORVESSA_FONT may name a font file)");
     else if (!font_->load(font, e)) log_.error("Texts will not show: " + e);
     glGenVertexArrays(1, &skyVao_);
-    resizeShadowMap(shadowSize_);
+    // The shadow map (16 MB at its larger size) is made by the first view that casts shadows.
     return true;
 }
 

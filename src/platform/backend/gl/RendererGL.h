@@ -224,7 +224,7 @@ private:
     GlTarget scene_;   // the 3D image at the render scale, when it is not 1 or effects follow
     GlTarget msScene_; // the same with four samples a pixel (high anti-aliasing), resolved into scene_
     GLuint shadowFbo_ = 0, shadowTex_ = 0, skyVao_ = 0;
-    int shadowSize_ = 2048;
+    int shadowSize_ = 0; // no map until a view casts shadows
     bool drawnThisFrame_ = false;
     bool onWindow_ = false; // the frame being drawn goes straight to the window
     bool frameOnWindowOnly_ = false; // this frame's picture is on the window, not in `frame_`
