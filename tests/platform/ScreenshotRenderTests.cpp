@@ -1,17 +1,15 @@
 // Off-screen pictures of the OpenGL renderer, checked by pixels: the test scene (a lit box in fog under a
 // sky, a sprite, a line, texts and a button), fog, cameras with depth and viewports, a camera drawn into a
 // texture from the notification before the main camera, a half-filled image, and the program's screenshot.
+#include "support/GlWorld.h"
 #include "support/TestWorld.h"
 
 #include "app/Runner.h"
 #include "platform/Camera.h"
 #include "platform/Image.h"
 #include "platform/MeshRenderer.h"
-#include "platform/PlatformTypes.h"
 #include "platform/RectTransform.h"
 #include "platform/RenderSettings.h"
-#include "platform/backend/gl/RendererGL.h"
-#include "platform/backend/sdl/SdlWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +25,8 @@ namespace {
 class Screenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
+        ASSERT_TRUE(test::installGlRenderer(t));
         std::string err;
-        auto surface = plat::SdlWindow::open("test", 1280, 720, false, err);
-        ASSERT_TRUE(surface) << err;
-        auto gl = plat::RendererGL::create(surface, t.log, false, err);
-        ASSERT_TRUE(gl) << err;
-        t.world->setRenderer(std::move(gl));
         ASSERT_TRUE(t.world->loadScene(std::string(NV_SOURCE_DIR) + "/tests/scenes/RenderTest.json", &err)) << err;
     }
     Pixels shoot() {
@@ -163,14 +156,8 @@ TEST(WindowFrames, APictureOfAFrameDrawnOnTheWindowEqualsTheOffScreenOne) {
     if (!std::getenv("SDL_VIDEODRIVER")) ::setenv("SDL_VIDEODRIVER", "offscreen", 1); // no display needed
     auto picture = [](bool window, int captures) {
         test::TestWorld t;
-        plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
+        if (!test::installGlRenderer(t, window)) return Pixels{};
         std::string err;
-        auto surface = plat::SdlWindow::open("test", 1280, 720, window, err);
-        EXPECT_TRUE(surface) << err;
-        auto gl = plat::RendererGL::create(surface, t.log, window, err);
-        EXPECT_TRUE(gl) << err;
-        if (!gl) return Pixels{};
-        t.world->setRenderer(std::move(gl));
         EXPECT_TRUE(t.world->loadScene(std::string(NV_SOURCE_DIR) + "/tests/scenes/RenderTest.json", &err)) << err;
         t.frames(3);
         Pixels px;

@@ -17,16 +17,25 @@
 
 namespace test {
 
+/// Gives the world of `t` the OpenGL renderer on a 1280x720 surface: hidden, drawing only the pictures asked
+/// for, or with `window` a shown window drawing every frame. False (and a failed expectation) when it cannot.
+inline bool installGlRenderer(TestWorld& t, bool window = false) {
+    plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
+    std::string err;
+    auto surface = plat::SdlWindow::open("test", 1280, 720, window, err);
+    EXPECT_TRUE(surface) << err;
+    if (!surface) return false;
+    auto gl = plat::RendererGL::create(surface, t.log, window, err);
+    EXPECT_TRUE(gl) << err;
+    if (!gl) return false;
+    t.world->setRenderer(std::move(gl));
+    return true;
+}
+
 class GlWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
-        std::string err;
-        auto surface = plat::SdlWindow::open("test", 1280, 720, false, err);
-        ASSERT_TRUE(surface) << err;
-        auto gl = plat::RendererGL::create(surface, t.log, false, err);
-        ASSERT_TRUE(gl) << err;
-        t.world->setRenderer(std::move(gl));
+        ASSERT_TRUE(installGlRenderer(t));
         auto& o = t.world->createObject("Main Camera");
         o.setTag("MainCamera");
         o.transform().setPosition({0, 1, -5});

@@ -167,6 +167,13 @@ int depthOf(const GameObject& o) {
     return d;
 }
 
+/// The body's scene object and its depth, looked at again when the scene's structure has changed since
+/// (always without a world to ask).
+void noteObject(BodyRec& b, Rigidbody& rb, const World* game, std::uint64_t structure) {
+    if (game && b.objectAt == structure) return;
+    b.objectNow = &rb.gameObject(), b.depth = depthOf(*b.objectNow), b.objectAt = structure;
+}
+
 } // namespace
 
 // ---- bringing records up to date ------------------------------------------------------------------------
@@ -425,8 +432,7 @@ void BulletState::writeBack() {
             Rigidbody* rb = liveOf(game, b->ref);
             if (!rb || !b->body || b->kinematic) continue;
             if (b->activeBeforeStep) {
-                if (!game || b->objectAt != structure)
-                    b->objectNow = &rb->gameObject(), b->depth = depthOf(*b->objectNow), b->objectAt = structure;
+                noteObject(*b, *rb, game, structure);
                 moved.emplace_back(b->depth, b);
                 nested |= moved.back().first != moved.front().first;
             }
@@ -472,8 +478,7 @@ void BulletState::noteDepths() {
     for (auto& [s, b] : bodies) {
         Rigidbody* rb = liveOf(game, b->ref);
         if (!rb) continue;
-        if (b->objectAt != structure)
-            b->objectNow = &rb->gameObject(), b->depth = depthOf(*b->objectNow), b->objectAt = structure;
+        noteObject(*b, *rb, game, structure);
         if (depth < 0) depth = b->depth;
         oneDepth &= b->depth == depth;
     }
@@ -494,8 +499,7 @@ bool BulletState::writeBackFlat() {
         Rigidbody* rb = liveOf(game, b->ref);
         if (!rb || !b->body || b->kinematic) continue;
         if (b->activeBeforeStep) {
-            if (b->objectAt != structure)
-                b->objectNow = &rb->gameObject(), b->depth = depthOf(*b->objectNow), b->objectAt = structure;
+            noteObject(*b, *rb, game, structure);
             if (writeBody(*b)) settleBody(*b);
             else putBack.push_back(b);
         }
