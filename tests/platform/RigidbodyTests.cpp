@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using plat::ForceMode;
 using plat::Rigidbody;
@@ -260,6 +261,53 @@ TEST(RigidbodyMotion, NestedBodiesWriteTheirOwnWorldPoses) {
     t.steps(10);
     EXPECT_NEAR(glm::distance(parent.transform().position(), Vec3(10 * kDt, 10, 0)), 0.f, 1e-4f);
     EXPECT_NEAR(glm::distance(a.transform().position(), Vec3(0, 10, 20 * kDt)), 0.f, 1e-4f);
+}
+
+// A body whose step leaves the range of floats, or whose box grows past what Bullet simulates, is put back
+// where it was, at rest, and simulated on from there; the others move on as they would. Both ways of writing
+// poses back: all bodies at one depth, and one under a plain parent.
+TEST(RigidbodyMotion, BodyThatLeavesTheRangeIsPutBackAndSimulatedOn) {
+    struct Case {
+        const char* name;
+        bool nested;
+        float push; // given twice as a change of speed
+    };
+    for (const Case& k : {Case{"overflow, one depth", false, 3e38f}, Case{"overflow, nested", true, 3e38f},
+                          Case{"huge box, one depth", false, 1e9f}, Case{"huge box, nested", true, 1e9f}}) {
+        SCOPED_TRACE(k.name);
+        PhysicsWorld t;
+        t.watch.allow("left the simulation's range");
+        Rigidbody& lost = freeBall(t);
+        if (k.nested) lost.transform().setParent(&t.object("Holder").transform());
+        auto& other = t.object("Other", Vec3(0, 10, -5)); // off the lost body's way
+        Rigidbody& mate = t.body(other, false, false);
+        t.sphere(other);
+        lost.setVelocity(Vec3(1, 0, 0));
+        mate.setVelocity(Vec3(0, 0, -1));
+        t.steps(3);
+        const Vec3 was = lost.transform().position();
+        lost.addForce(Vec3(k.push, 0, 0), ForceMode::VelocityChange);
+        lost.addForce(Vec3(k.push, 0, 0), ForceMode::VelocityChange);
+        auto warnings = [&t] {
+            int n = 0;
+            for (const std::string& l : t.lines()) n += l.find("left the simulation's range") != std::string::npos;
+            return n;
+        };
+        t.steps(1);
+        EXPECT_EQ(warnings(), 1);
+        EXPECT_TRUE(t.log.contains("Rigidbody on '" + lost.gameObject().path() +
+                                   "' left the simulation's range; it is put back"));
+        EXPECT_EQ(lost.transform().position(), was);
+        EXPECT_EQ(lost.velocity(), Vec3(0.f));
+        EXPECT_FALSE(lost.isSleeping());
+        EXPECT_NEAR(glm::distance(other.transform().position(), Vec3(0, 10, -5 - 4 * kDt)), 0.f, 1e-5f);
+        // It takes part again: gravity pulls it, and no further warning comes.
+        lost.useGravity = true;
+        t.steps(5);
+        EXPECT_LT(lost.transform().position().y, was.y);
+        EXPECT_NEAR(lost.transform().position().x, was.x, 1e-6f);
+        EXPECT_EQ(warnings(), 1);
+    }
 }
 
 } // namespace

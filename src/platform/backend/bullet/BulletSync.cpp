@@ -517,7 +517,9 @@ bool BulletState::writeBody(BodyRec& rec) {
     const btTransform& t = b.getWorldTransform();
     Vec3 p = fromBt(t.getOrigin());
     Quat q = fromBt(t.getRotation());
-    if (!finite(p) || !std::isfinite(q.w) || !finite(fromBt(b.getLinearVelocity()))) {
+    // Bullet takes a body whose box grew past its limit out of the simulation, for good.
+    const bool dropped = b.getActivationState() == DISABLE_SIMULATION;
+    if (dropped || !finite(p) || !std::isfinite(q.w) || !finite(fromBt(b.getLinearVelocity()))) {
         warn("Rigidbody on '" + liveOf(game, rec.ref)->gameObject().path() + "' left the simulation's range; it is put back");
         btTransform back = toBt(rec.lastPos, rec.lastRot);
         b.setWorldTransform(back);
@@ -525,6 +527,7 @@ bool BulletState::writeBody(BodyRec& rec) {
         b.setInterpolationWorldTransform(back);
         b.setLinearVelocity(btVector3(0, 0, 0));
         b.setAngularVelocity(btVector3(0, 0, 0));
+        b.forceActivationState(ACTIVE_TAG); // back in range, it takes part again
         return false;
     }
     tr.setPosition(p);
