@@ -203,6 +203,23 @@ TEST_F(Ui, JoystickFollowsTheTouchThatHoldsItAndReturnsWhenLetGo) {
     EXPECT_FLOAT_EQ(j->horizontal(), 1.f); // dragged past the rim: full deflection
 }
 
+// A joystick hidden while a finger holds it lets go for good: the finger moving on does not steer it.
+TEST_F(Ui, AJoystickHiddenWhileHeldStaysCentredAsTheFingerMovesOn) {
+    auto* j = Joystick::find(*t.world, "Variable Joystick Right");
+    plat::GameObject* stick = &j->gameObject();
+    script(R"({"at": 0, "swipe": {"from": [1080, 520], "to": [1180, 520], "seconds": 1}})");
+    t.frames(15);
+    EXPECT_GT(j->horizontal(), 0.f);
+    stick->setActive(false);
+    EXPECT_FLOAT_EQ(j->horizontal(), 0.f);
+    t.frames(15);
+    EXPECT_FLOAT_EQ(j->horizontal(), 0.f) << "a hidden joystick still follows the finger";
+    EXPECT_FALSE(j->held());
+    stick->setActive(true);
+    t.frames(10);
+    EXPECT_FLOAT_EQ(j->horizontal(), 0.f) << "the finger that held it before it was hidden took it back";
+}
+
 TEST_F(Ui, CameraSpaceCanvasTakesTouchesOnlyWhileItsCameraIsOn) {
     plat::Vec2 corner = t.world->input().fromReference({50, 50});
     EXPECT_EQ(plat::UiSystem::hitTest(*t.world, corner)->name(), "Camera Button");
