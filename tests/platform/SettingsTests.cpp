@@ -78,6 +78,10 @@ std::vector<Case> cases() {
         {"? ?1 :name @x $y", 7},
         {"", std::string("the empty key")},
         {"船の名前", std::string("東")},
+        // Lengths, not terminators: a NUL inside a key or a value, bytes that are not UTF-8, a long text.
+        {std::string("nul\0inside", 11), std::string("a\0b", 3)},
+        {"not utf-8 \xff\xfe", std::string("\xc3\x28 \x80")},
+        {"long", std::string(1 << 20, 'x')},
     };
 }
 
