@@ -125,6 +125,28 @@ TEST_F(Ui, BrokenBindingsAreLoggedAndSkipped) {
     EXPECT_TRUE(t.log.contains("the target of Bump is missing"));
 }
 
+// Scene data that binds a click back to itself, directly or through another button, is one logged error per
+// click: the click's other bindings run once, and nothing recurses until the stack runs out.
+TEST_F(Ui, AClickThatComesBackToItsOwnButtonRunsOnce) {
+    t.watch.allow("clicks itself again");
+    auto* go = on<Button>("Go");
+    auto* other = on<Button>("Camera Button");
+    go->clickTargets.emplace_back(go);
+    go->clickOperations.push_back("Click");
+    go->click();
+    EXPECT_EQ(bumps(), 2);
+    EXPECT_TRUE(t.log.contains("Button 'Go': a click that clicks itself again is skipped"));
+    go->clickTargets.back() = plat::Ref<plat::Component>(other);
+    other->clickTargets = {plat::Ref<plat::Component>(go)};
+    other->clickOperations = {"Click"};
+    t.log.clearRecorded();
+    other->click();
+    EXPECT_EQ(bumps(), 4);
+    EXPECT_TRUE(t.log.contains("Button 'Camera Button': a click that clicks itself again is skipped"));
+    go->click(); // and the buttons click as before afterwards
+    EXPECT_EQ(bumps(), 6);
+}
+
 TEST_F(Ui, NotInteractableButtonsDoNotClick) {
     auto* b = on<Button>("Go");
     b->interactable = false;
