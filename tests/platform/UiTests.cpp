@@ -305,6 +305,23 @@ TEST_F(Ui, AValueChangedListenerMayShortenTheText) {
     EXPECT_TRUE(t.log.contains("keep changing the text"));
 }
 
+// When one listener changes the text, the listeners after it hear the new text only: none is left holding a
+// text the field no longer has.
+TEST_F(Ui, ListenersAfterOneThatChangesTheTextHearOnlyTheNewText) {
+    auto* f = on<InputField>("Name Field");
+    f->characterLimit = 0;
+    std::vector<std::string> first, second;
+    f->addValueChangedListener([&](const std::string& s) {
+        first.push_back(s);
+        if (plat::utf8Length(s) > 3) f->setText(plat::utf8Prefix(s, 3));
+    });
+    f->addValueChangedListener([&](const std::string& s) { second.push_back(s); });
+    f->setText("Ålesund");
+    EXPECT_EQ(f->text, "Åle");
+    EXPECT_EQ(first, (std::vector<std::string>{"Ålesund", "Åle"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"Åle"}));
+}
+
 TEST_F(Ui, TouchFocusesTheFieldAndTypingGoesIntoIt) {
     auto* f = on<InputField>("Name Field");
     std::vector<std::string> ended;
