@@ -25,6 +25,15 @@ void Button::removeAllListeners() { listeners_.list.clear(); }
 
 void Button::click() {
     if (!interactable) return;
+    if (clicking_.on) {
+        world().log().error("Button '" + gameObject().name() + "': a click that clicks itself again is skipped");
+        return;
+    }
+    struct Guard {
+        bool& on;
+        explicit Guard(bool& b) : on(b) { on = true; }
+        ~Guard() { on = false; }
+    } guard(clicking_.on);
     std::size_t n = std::max(clickTargets.size(), clickOperations.size());
     // Copies of the bindings too: an operation may rewrite them.
     auto targets = clickTargets;

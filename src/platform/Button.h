@@ -47,6 +47,14 @@ private:
     };
     Listeners listeners_;
     bool pressed_ = false;
+    // Inside click(): a binding that leads back here is skipped. A copy made meanwhile is not clicking.
+    struct Clicking {
+        bool on = false;
+        Clicking() = default;
+        Clicking(const Clicking&) {}
+        Clicking& operator=(const Clicking&) { return *this; }
+    };
+    Clicking clicking_;
 };
 
 } // namespace plat

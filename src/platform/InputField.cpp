@@ -73,7 +73,12 @@ void InputField::setText(std::string t) {
     ++notifyDepth_;
     auto listeners = listeners_.changed;
     std::string now = text;
-    for (auto& fn : listeners) fn(now);
+    // A listener that sets the text again has told every listener the newer text; the rest of this round
+    // would only hand them the old one.
+    for (auto& fn : listeners) {
+        if (text != now) break;
+        fn(now);
+    }
     --notifyDepth_;
 }
 

@@ -29,7 +29,8 @@ public:
     static void describe(ClassBuilder<InputField>& c);
 
     using TextListener = std::function<void(const std::string&)>;
-    /// Called with the new text whenever it changes (a listener may set the text again).
+    /// Called with the new text whenever it changes (a listener may set the text again: the listeners after it
+    /// then hear only the newer text).
     void addValueChangedListener(TextListener fn);
     /// Called with the text when an edit ends.
     void addEndEditListener(TextListener fn);

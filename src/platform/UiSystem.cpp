@@ -233,7 +233,10 @@ void UiSystem::pointer(World& world) {
             }
             focus(dynamic_cast<InputField*>(h));
         } else if (cap != captures_.end() && (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary)) {
-            if (Joystick* j = cap->joystick.get()) drag(*j, t.position, screen);
+            Joystick* j = cap->joystick.get();
+            // A joystick hidden or switched off while held was let go then; this finger has no hold on it now.
+            if (j && !j->isActiveAndEnabled()) captures_.erase(cap);
+            else if (j) drag(*j, t.position, screen);
         } else if (cap != captures_.end()) {
             Capture c = *cap;
             captures_.erase(cap);

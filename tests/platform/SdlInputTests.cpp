@@ -58,6 +58,44 @@ TEST_F(SdlEvents, FingersBecomeTouchesFromBeganToEnded) {
     EXPECT_EQ(in.touchCount(), 0);
 }
 
+// A quick tap or click, down and up between two frames (a slow frame, a fast finger): it is still seen
+// going down on one frame and up on the next, so that a button under it clicks.
+TEST_F(SdlEvents, ATapOrClickWithinOneFrameStillBeginsAndEnds) {
+    plat::Input& in = t.world->input();
+    finger(SDL_FINGERDOWN, 0.25f, 0.25f);
+    finger(SDL_FINGERUP, 0.25f, 0.25f);
+    t.frames(1);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).phase, plat::TouchPhase::Began);
+    t.frames(1);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).phase, plat::TouchPhase::Ended);
+    EXPECT_FLOAT_EQ(in.touch(0).position.x, 320.f);
+    t.frames(1);
+    EXPECT_EQ(in.touchCount(), 0);
+
+    auto mouse = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 100, e.button.y = 700;
+        SDL_PushEvent(&e);
+    };
+    mouse(SDL_MOUSEBUTTONDOWN);
+    mouse(SDL_MOUSEBUTTONUP);
+    t.frames(1);
+    EXPECT_TRUE(in.mouseButtonDown(0));
+    ASSERT_EQ(in.touchCount(), 1); // the mouse's stand-in touch
+    EXPECT_EQ(in.touch(0).phase, plat::TouchPhase::Began);
+    t.frames(1);
+    EXPECT_TRUE(in.mouseButtonUp(0));
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).phase, plat::TouchPhase::Ended);
+    t.frames(1);
+    EXPECT_FALSE(in.mouseButton(0));
+    EXPECT_EQ(in.touchCount(), 0);
+}
+
 TEST_F(SdlEvents, MouseTextAndQuit) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;

@@ -5,6 +5,7 @@
 #include "platform/backend/sqlite/SettingsSqlite.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <bit>
 #include <cmath>
@@ -77,6 +78,10 @@ std::vector<Case> cases() {
         {"? ?1 :name @x $y", 7},
         {"", std::string("the empty key")},
         {"船の名前", std::string("東")},
+        // Lengths, not terminators: a NUL inside a key or a value, bytes that are not UTF-8, a long text.
+        {std::string("nul\0inside", 11), std::string("a\0b", 3)},
+        {"not utf-8 \xff\xfe", std::string("\xc3\x28 \x80")},
+        {"long", std::string(1 << 20, 'x')},
     };
 }
 
@@ -266,6 +271,44 @@ TEST_F(SettingsTest, OpenRefusesWhatIsNotASettingsDatabase) {
         ASSERT_FALSE(log.recorded().empty());
         EXPECT_EQ(log.recorded().back().first, plat::LogKind::Error);
     }
+}
+
+// A path that names some other program's database (a slip of --settings) is refused, and the file is left
+// byte for byte as it was: no table of ours added, its journal mode not switched. An empty file is a new store.
+TEST_F(SettingsTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs) {
+    auto bytesOf = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Row {
+        const char* name;
+        const char* sql; // what the other program keeps in it
+    };
+    const Row rows[] = {
+        {"notes.db", "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes (body) VALUES ('mine')"},
+        {"prefs.db", "CREATE TABLE settings (name TEXT, value TEXT); INSERT INTO settings VALUES ('theme', 'dark')"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const fs::path path = dir / r.name;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, r.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const std::string before = bytesOf(path);
+        log.clearRecorded();
+        EXPECT_TRUE(plat::SettingsSqlite::open(path.string(), log) == nullptr) << "opened as a settings store";
+        ASSERT_FALSE(log.recorded().empty());
+        EXPECT_EQ(log.recorded().back().first, plat::LogKind::Error);
+        EXPECT_EQ(bytesOf(path), before) << "the other program's file was changed";
+        EXPECT_FALSE(fs::exists(path.string() + "-wal"));
+    }
+    std::ofstream(dir / "empty.db").close();
+    auto s = open("empty.db");
+    ASSERT_NE(s, nullptr);
+    s->setInt("a", 1);
+    s.reset();
+    EXPECT_EQ(open("empty.db")->getInt("a"), 1);
 }
 
 TEST_F(SettingsTest, DefaultPathFollowsXdgDataHome) {

@@ -125,6 +125,28 @@ TEST_F(Ui, BrokenBindingsAreLoggedAndSkipped) {
     EXPECT_TRUE(t.log.contains("the target of Bump is missing"));
 }
 
+// Scene data that binds a click back to itself, directly or through another button, is one logged error per
+// click: the click's other bindings run once, and nothing recurses until the stack runs out.
+TEST_F(Ui, AClickThatComesBackToItsOwnButtonRunsOnce) {
+    t.watch.allow("clicks itself again");
+    auto* go = on<Button>("Go");
+    auto* other = on<Button>("Camera Button");
+    go->clickTargets.emplace_back(go);
+    go->clickOperations.push_back("Click");
+    go->click();
+    EXPECT_EQ(bumps(), 2);
+    EXPECT_TRUE(t.log.contains("Button 'Go': a click that clicks itself again is skipped"));
+    go->clickTargets.back() = plat::Ref<plat::Component>(other);
+    other->clickTargets = {plat::Ref<plat::Component>(go)};
+    other->clickOperations = {"Click"};
+    t.log.clearRecorded();
+    other->click();
+    EXPECT_EQ(bumps(), 4);
+    EXPECT_TRUE(t.log.contains("Button 'Camera Button': a click that clicks itself again is skipped"));
+    go->click(); // and the buttons click as before afterwards
+    EXPECT_EQ(bumps(), 6);
+}
+
 TEST_F(Ui, NotInteractableButtonsDoNotClick) {
     auto* b = on<Button>("Go");
     b->interactable = false;
@@ -203,6 +225,23 @@ TEST_F(Ui, JoystickFollowsTheTouchThatHoldsItAndReturnsWhenLetGo) {
     EXPECT_FLOAT_EQ(j->horizontal(), 1.f); // dragged past the rim: full deflection
 }
 
+// A joystick hidden while a finger holds it lets go for good: the finger moving on does not steer it.
+TEST_F(Ui, AJoystickHiddenWhileHeldStaysCentredAsTheFingerMovesOn) {
+    auto* j = Joystick::find(*t.world, "Variable Joystick Right");
+    plat::GameObject* stick = &j->gameObject();
+    script(R"({"at": 0, "swipe": {"from": [1080, 520], "to": [1180, 520], "seconds": 1}})");
+    t.frames(15);
+    EXPECT_GT(j->horizontal(), 0.f);
+    stick->setActive(false);
+    EXPECT_FLOAT_EQ(j->horizontal(), 0.f);
+    t.frames(15);
+    EXPECT_FLOAT_EQ(j->horizontal(), 0.f) << "a hidden joystick still follows the finger";
+    EXPECT_FALSE(j->held());
+    stick->setActive(true);
+    t.frames(10);
+    EXPECT_FLOAT_EQ(j->horizontal(), 0.f) << "the finger that held it before it was hidden took it back";
+}
+
 TEST_F(Ui, CameraSpaceCanvasTakesTouchesOnlyWhileItsCameraIsOn) {
     plat::Vec2 corner = t.world->input().fromReference({50, 50});
     EXPECT_EQ(plat::UiSystem::hitTest(*t.world, corner)->name(), "Camera Button");
@@ -264,6 +303,23 @@ TEST_F(Ui, AValueChangedListenerMayShortenTheText) {
     f->setText("x");
     EXPECT_LT(n, 20);
     EXPECT_TRUE(t.log.contains("keep changing the text"));
+}
+
+// When one listener changes the text, the listeners after it hear the new text only: none is left holding a
+// text the field no longer has.
+TEST_F(Ui, ListenersAfterOneThatChangesTheTextHearOnlyTheNewText) {
+    auto* f = on<InputField>("Name Field");
+    f->characterLimit = 0;
+    std::vector<std::string> first, second;
+    f->addValueChangedListener([&](const std::string& s) {
+        first.push_back(s);
+        if (plat::utf8Length(s) > 3) f->setText(plat::utf8Prefix(s, 3));
+    });
+    f->addValueChangedListener([&](const std::string& s) { second.push_back(s); });
+    f->setText("Ålesund");
+    EXPECT_EQ(f->text, "Åle");
+    EXPECT_EQ(first, (std::vector<std::string>{"Ålesund", "Åle"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"Åle"}));
 }
 
 TEST_F(Ui, TouchFocusesTheFieldAndTypingGoesIntoIt) {

@@ -31,7 +31,11 @@ void SdlInput::poll(Input& input, double) {
 
     // Fingers lifted last frame are gone now; the others stand still unless an event moves them.
     std::erase_if(fingers_, [](const Finger& f) { return f.lifted; });
-    for (Finger& f : fingers_) f.began = false, f.last = f.position;
+    for (Finger& f : fingers_) f.began = false, f.last = f.position, f.lifted = f.liftNext;
+    // A press and its release between two frames is seen down on one frame and up on the next.
+    bool mouseDownNow[3]{};
+    for (int b = 0; b < 3; ++b)
+        if (mouseUpNext_[b]) input.setMouseButton(b, false), mouseUpNext_[b] = false;
 
     KeyboardText& keys = world_.renderer().keyboard();
     window_->setTextInput(keys.wanted);
@@ -47,7 +51,11 @@ void SdlInput::poll(Input& input, double) {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
             input.setMousePosition(toScreen(float(e.button.x), float(e.button.y)));
-            if (b >= 0) input.setMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+            if (b < 0) break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down) mouseDownNow[b] = true;
+            mouseUpNext_[b] = !down && mouseDownNow[b];
+            if (!mouseUpNext_[b]) input.setMouseButton(b, down);
             break;
         }
         case SDL_FINGERDOWN: {
@@ -62,9 +70,9 @@ void SdlInput::poll(Input& input, double) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             for (Finger& f : fingers_)
-                if (f.sdlId == static_cast<std::int64_t>(e.tfinger.fingerId) && !f.lifted) {
+                if (f.sdlId == static_cast<std::int64_t>(e.tfinger.fingerId) && !f.lifted && !f.liftNext) {
                     f.position = {e.tfinger.x * screen_.x, screen_.y - e.tfinger.y * screen_.y};
-                    if (e.type == SDL_FINGERUP) f.lifted = true;
+                    if (e.type == SDL_FINGERUP) (f.began ? f.liftNext : f.lifted) = true;
                 }
             break;
         case SDL_TEXTINPUT:

@@ -24,6 +24,7 @@ private:
         int id = 0;
         Vec2 position{0.f}, last{0.f};
         bool began = false, lifted = false;
+        bool liftNext = false; // went down and up within one poll: reported as ended on the next
     };
     Vec2 toScreen(float windowX, float windowY) const;
     std::shared_ptr<SdlWindow> window_;
@@ -31,6 +32,7 @@ private:
     std::vector<Finger> fingers_;
     int nextFinger_ = 1;
     bool hadFingers_ = false;
+    bool mouseUpNext_[3]{}; // mouse buttons pressed and let go within one poll: let go on the next
     Vec2 screen_{1280.f, 720.f};
 };
 

@@ -150,6 +150,7 @@ bool SettingsSqlite::init() {
     }
     // Another copy of the game may be saving at the same moment; wait for it rather than fail.
     sqlite3_busy_timeout(db_.get(), 2000);
+    if (!isOurs()) return false;
     // WAL with full syncs: a commit is on disk when it returns, and a torn write is discarded at the next
     // open. Where WAL is not available SQLite keeps its rollback journal, which is just as safe.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") ||
@@ -167,6 +168,26 @@ bool SettingsSqlite::init() {
         return false;
     }
     return true;
+}
+
+// Only a new (empty) database or one holding our table is used; any other database is some other
+// program's, and it is left exactly as it is: nothing added, its journal mode kept.
+bool SettingsSqlite::isOurs() {
+    Stmt tables;
+    if (!prepare(tables, "SELECT count(*), coalesce(sum(lower(name) = 'settings'), 0) FROM sqlite_master"
+                         " WHERE type = 'table'") ||
+        sqlite3_step(tables.get()) != SQLITE_ROW) {
+        fail("Cannot open the settings store");
+        return false;
+    }
+    const bool empty = sqlite3_column_int(tables.get(), 0) == 0;
+    const bool hasTable = sqlite3_column_int(tables.get(), 1) > 0;
+    tables.reset();
+    Stmt columns;
+    if (empty || (hasTable && prepare(columns, "SELECT key, type, ivalue, fvalue, svalue FROM settings LIMIT 0")))
+        return true;
+    log_.error("Cannot open the settings store " + path_ + ": it is another program's database, left as it is");
+    return false;
 }
 
 bool SettingsSqlite::readAll() {

@@ -49,6 +49,7 @@ class SettingsSqlite final : public SettingsStore {
     using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
     bool init();
+    bool isOurs();
     bool initReadOnly();
     bool readAll();
     bool exec(const char* sql);
