@@ -62,6 +62,7 @@ bool Animator::enter(const std::string& state) {
     rt_.clip = clipOf(*info);
     rt_.time = 0.f;
     rt_.justEntered = true;
+    ++rt_.entries;
     return true;
 }
 
@@ -113,8 +114,10 @@ void Animator::update(float dt) {
         if (!rt_.clip->loop) to = std::clamp(to, 0.f, std::max(0.f, len));
         else to = std::max(0.f, to);
         rt_.time = to;
+        const std::uint64_t entries = rt_.entries;
         if (step > 0.f) fireEvents(from, to);
-        rt_.justEntered = false;
+        // A state an event entered has not had its first step yet: its events at 0 are still due.
+        if (rt_.entries == entries) rt_.justEntered = false;
     }
     if (rt_.clip) apply(); // with no clip there is no pose to show
     // A state left this frame showed its pose at the time it reached; the new one starts from its first.

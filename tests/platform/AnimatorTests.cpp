@@ -171,6 +171,37 @@ TEST_F(AnimatorTest, EventWithoutReceiverIsLogged) {
     EXPECT_TRUE(t.log.contains("event 'Bump' has no receiver"));
 }
 
+TEST(AnimatorEvents, AStatePlayedByAnEventStillFiresItsEventsAtTheStart) {
+    // The Flare clip's event plays Burn on the same animator; Burn's event at 0 belongs to its first step,
+    // as when it is played from outside.
+    test::TestWorld t;
+    plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
+    plat::registerEffectsTypes(t.types, t.world->sceneLibrary().decoders());
+    std::string error;
+    ASSERT_TRUE(t.loadText(R"({
+  "assets": [
+    {"name": "Flare", "type": "animation", "length": 1, "events": [{"time": 0.5, "op": "Play", "arg": "Burn"}]},
+    {"name": "Burn", "type": "animation", "length": 1, "events": [{"time": 0, "op": "Bump"}]}],
+  "objects": [{"name": "Rocket", "components": [
+      {"type": "Animator", "fields": {"clips": ["Flare", "Burn"]}}, {"type": "Probe"}]}]
+})",
+                           &error))
+        << error;
+    auto* anim = t.world->find("Rocket")->getComponent<Animator>();
+    auto* probe = t.world->find("Rocket")->getComponent<test::Probe>();
+    anim->play("Burn");
+    anim->update(0.1f);
+    ASSERT_EQ(probe->Count, 1) << "played from outside";
+    anim->play("Flare");
+    anim->update(0.6f);
+    EXPECT_TRUE(anim->isInState("Burn"));
+    EXPECT_EQ(probe->Count, 1) << "Burn has not stepped yet";
+    anim->update(0.1f);
+    EXPECT_EQ(probe->Count, 2) << "played by an event";
+    anim->update(0.1f);
+    EXPECT_EQ(probe->Count, 2);
+}
+
 TEST_F(AnimatorTest, ParametersDriveTransitions) {
     EXPECT_EQ(anim->getInteger("Level"), 2);
     t.frames(2);
