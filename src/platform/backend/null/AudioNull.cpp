@@ -19,7 +19,8 @@ void NullAudio::update(World& world, double dt) {
             v.position += dt * std::max(0.f, v.settings.pitch);
             if (v.position >= len) {
                 if (v.settings.loop && len > 0) {
-                    v.position = std::fmod(v.position, len);
+                    // A pitch without bound leaves no place in the loop to tell: it starts again.
+                    v.position = std::isfinite(v.position) ? std::fmod(v.position, len) : 0.0;
                 } else {
                     it = voices_.erase(it);
                     continue;
