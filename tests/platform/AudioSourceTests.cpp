@@ -298,6 +298,9 @@ TEST(AudioClipTest, DecodesPcmWavAndRefusesOtherData) {
     auto bits24 = wavBytes(1, 8000, 16, {1, 2});
     bits24[34] = 24;
     EXPECT_FALSE(plat::decodeWav(bits24, error));
+    auto fast = wavBytes(1, 8000, 16, {1, 2});
+    for (int i = 24; i < 28; ++i) fast[static_cast<std::size_t>(i)] = 0xFF; // a rate past the int range
+    EXPECT_FALSE(plat::decodeWav(fast, error)) << "refused, not a clip of no length that never plays";
     auto truncated = wavBytes(1, 8000, 16, {1, 2, 3, 4});
     truncated.resize(truncated.size() - 3);
     auto t = plat::decodeWav(truncated, error);
