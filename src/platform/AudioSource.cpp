@@ -120,7 +120,7 @@ float AudioSource::playPosition() const {
 
 void AudioSource::setPlayPosition(float seconds) {
     float len = clip ? clip->length() : 0.f;
-    float t = std::clamp(seconds, 0.f, len);
+    float t = std::isnan(seconds) ? 0.f : std::clamp(seconds, 0.f, len);
     if (voices_.main && !destroyed() && audio().alive(voices_.main)) audio().setPosition(voices_.main, t);
     else voices_.pendingOffset = t;
 }

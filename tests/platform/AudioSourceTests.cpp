@@ -380,6 +380,13 @@ TEST_F(AudioSourceTest, AVoiceSetToTheClipsEndEndsOrLoopsOnEveryBackend) {
         EXPECT_TRUE(s.isPlaying());
         EXPECT_GE(s.playPosition(), 0.f) << "a pitch without bound keeps a place in the clip";
         EXPECT_LE(s.playPosition(), 1.f);
+        s.pitch = 1.f;
+        s.loop = false;
+        t.frames(1);
+        s.setPlayPosition(std::numeric_limits<float>::quiet_NaN());
+        EXPECT_FLOAT_EQ(s.playPosition(), 0.f) << "a place that is not a number is the start";
+        t.frames(70);
+        EXPECT_FALSE(s.isPlaying()) << "and the clip still ends";
         s.stop();
     }
 }

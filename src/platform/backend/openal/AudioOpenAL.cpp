@@ -121,8 +121,7 @@ struct AudioOpenAL::Impl {
     /// the voice where it was (or at its start): there it goes to the last sample frame instead, so that the
     /// voice ends (or loops round) as on every backend.
     static void seek(const Voice& v, double seconds) {
-        if (std::isnan(seconds)) return;
-        const double at = std::clamp<double>(seconds, 0.0, v.clip->length());
+        const double at = std::isnan(seconds) ? 0.0 : std::clamp<double>(seconds, 0.0, v.clip->length());
         const auto last = static_cast<double>(v.clip->frames() - 1);
         if (at * v.clip->sampleRate < last) alSourcef(v.source, AL_SEC_OFFSET, static_cast<ALfloat>(at));
         else alSourcei(v.source, AL_SAMPLE_OFFSET, static_cast<ALint>(last));
