@@ -60,6 +60,12 @@ bool Animator::enter(const std::string& state) {
     rt_.stateInfo = info;
     rt_.source = controller;
     rt_.clip = clipOf(*info);
+    if (!rt_.clip && !info->clipName.empty() && !rt_.warnedMissingClip) {
+        // The state still runs (its time and transitions), with no pose to show.
+        rt_.warnedMissingClip = true;
+        log().warning("Animator on " + gameObject().name() + ": state '" + state + "' plays clip '" + info->clipName +
+                      "', which is not among its clips");
+    }
     rt_.time = 0.f;
     rt_.justEntered = true;
     ++rt_.entries;

@@ -160,6 +160,7 @@ private:
         float time = 0.f;
         bool justEntered = false;
         std::uint64_t entries = 0; ///< bumped at every state entered
+        bool warnedMissingClip = false;
         bool paramsReady = false;
         std::map<std::string, float, std::less<>> params;
         std::uint64_t paramsVersion = 0; ///< bumped at every parameter write

@@ -228,6 +228,19 @@ TEST_F(AnimatorTest, ParametersDriveTransitions) {
     EXPECT_TRUE(t.log.contains("parameter 'Missing' does not exist"));
 }
 
+TEST_F(AnimatorTest, AStateWhoseClipIsMissingSaysSoOnce) {
+    std::erase_if(anim->clips, [](const auto& c) { return c && c->name == "Blink"; });
+    anim->play("Blink");
+    anim->update(0.3f);
+    anim->play("Blink");
+    EXPECT_TRUE(anim->isInState("Blink"));
+    EXPECT_EQ(hull->getComponent<test::Probe>()->Count, 0);
+    std::size_t said = 0;
+    for (const auto& line : t.lines())
+        said += line.find("state 'Blink' plays clip 'Blink', which is not among its clips") != std::string::npos;
+    EXPECT_EQ(said, 1u);
+}
+
 TEST_F(AnimatorTest, CopiesStartFromTheDefaultState) {
     anim->play("Rise");
     GameObject* copy = t.world->instantiate(*hull);
