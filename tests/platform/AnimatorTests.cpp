@@ -171,9 +171,9 @@ TEST_F(AnimatorTest, EventWithoutReceiverIsLogged) {
     EXPECT_TRUE(t.log.contains("event 'Bump' has no receiver"));
 }
 
-TEST(AnimatorEvents, AStatePlayedByAnEventStillFiresItsEventsAtTheStart) {
+TEST(AnimatorEvents, AStatePlayedByAnEventStartsAfreshEvenWhenItIsTheSameOne) {
     // The Flare clip's event plays Burn on the same animator; Burn's event at 0 belongs to its first step,
-    // as when it is played from outside.
+    // as when it is played from outside. Spin's event plays Spin again.
     test::TestWorld t;
     plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
     plat::registerEffectsTypes(t.types, t.world->sceneLibrary().decoders());
@@ -181,9 +181,11 @@ TEST(AnimatorEvents, AStatePlayedByAnEventStillFiresItsEventsAtTheStart) {
     ASSERT_TRUE(t.loadText(R"({
   "assets": [
     {"name": "Flare", "type": "animation", "length": 1, "events": [{"time": 0.5, "op": "Play", "arg": "Burn"}]},
-    {"name": "Burn", "type": "animation", "length": 1, "events": [{"time": 0, "op": "Bump"}]}],
+    {"name": "Burn", "type": "animation", "length": 1, "events": [{"time": 0, "op": "Bump"}]},
+    {"name": "Spin", "type": "animation", "length": 1, "loop": true,
+     "events": [{"time": 0.25, "op": "Play", "arg": "Spin"}, {"time": 0.75, "op": "Bump"}]}],
   "objects": [{"name": "Rocket", "components": [
-      {"type": "Animator", "fields": {"clips": ["Flare", "Burn"]}}, {"type": "Probe"}]}]
+      {"type": "Animator", "fields": {"clips": ["Flare", "Burn", "Spin"]}}, {"type": "Probe"}]}]
 })",
                            &error))
         << error;
@@ -200,6 +202,12 @@ TEST(AnimatorEvents, AStatePlayedByAnEventStillFiresItsEventsAtTheStart) {
     EXPECT_EQ(probe->Count, 2) << "played by an event";
     anim->update(0.1f);
     EXPECT_EQ(probe->Count, 2);
+
+    // Spin restarts itself at 0.25: its event at 0.75 belongs to a pass that no longer runs.
+    anim->play("Spin");
+    anim->update(1.f);
+    EXPECT_EQ(probe->Count, 2);
+    EXPECT_FLOAT_EQ(anim->stateTime(), 0.f);
 }
 
 TEST_F(AnimatorTest, ParametersDriveTransitions) {
