@@ -147,7 +147,17 @@ void Animator::fireEvents(float from, float to) {
         if (clip->loop && len > 0.f) {
             // Every pass of the event's time in (from, to]; the start of the state counts once.
             float k0 = std::floor((from - e.time) / len) + 1.f;
-            for (float k = std::max(0.f, k0); e.time + k * len <= to; k += 1.f) due.push_back(&e);
+            for (float k = std::max(0.f, k0); e.time + k * len <= to; k += 1.f) {
+                if (k + 1.f == k) {
+                    // So many loops from the event's time that they can no longer be counted.
+                    if (!rt_.warnedEventTime)
+                        log().warning("Animator on " + gameObject().name() + ": event '" + e.op + "' at " +
+                                      std::to_string(e.time) + " s lies too many loops away; skipped");
+                    rt_.warnedEventTime = true;
+                    break;
+                }
+                due.push_back(&e);
+            }
             if (first && from == 0.f && e.time == 0.f) due.push_back(&e);
         } else if ((e.time > from && e.time <= to) || (first && from == 0.f && e.time == 0.f)) {
             due.push_back(&e);

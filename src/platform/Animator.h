@@ -161,6 +161,7 @@ private:
         bool justEntered = false;
         std::uint64_t entries = 0; ///< bumped at every state entered
         bool warnedMissingClip = false;
+        bool warnedEventTime = false;
         bool paramsReady = false;
         std::map<std::string, float, std::less<>> params;
         std::uint64_t paramsVersion = 0; ///< bumped at every parameter write

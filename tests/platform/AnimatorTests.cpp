@@ -210,6 +210,26 @@ TEST(AnimatorEvents, AStatePlayedByAnEventStartsAfreshEvenWhenItIsTheSameOne) {
     EXPECT_FLOAT_EQ(anim->stateTime(), 0.f);
 }
 
+TEST(AnimatorEvents, ALoopEventTooManyLoopsAwayIsSkippedNotCountedForEver) {
+    test::TestWorld t;
+    plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
+    plat::registerEffectsTypes(t.types, t.world->sceneLibrary().decoders());
+    std::string error;
+    ASSERT_TRUE(t.loadText(R"({
+  "assets": [{"name": "Sway", "type": "animation", "length": 1, "loop": true,
+              "events": [{"time": -1e9, "op": "Bump"}, {"time": 0.5, "op": "Bump"}]}],
+  "objects": [{"name": "Mast", "components": [{"type": "Animator", "fields": {"clips": ["Sway"]}}, {"type": "Probe"}]}]
+})",
+                           &error))
+        << error;
+    auto* anim = t.world->find("Mast")->getComponent<Animator>();
+    anim->play("Sway");
+    anim->update(0.6f);
+    anim->update(1.f);
+    EXPECT_EQ(t.world->find("Mast")->getComponent<test::Probe>()->Count, 2) << "the other event still fires";
+    EXPECT_TRUE(t.log.contains("event 'Bump' at -1000000000.000000 s lies too many loops away; skipped"));
+}
+
 TEST_F(AnimatorTest, ParametersDriveTransitions) {
     EXPECT_EQ(anim->getInteger("Level"), 2);
     t.frames(2);
