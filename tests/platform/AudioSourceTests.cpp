@@ -403,7 +403,7 @@ TEST_F(AudioSourceTest, OpenALVoicesFreedAfterEveryOneWasInUseServeAgain) {
         if (!v) break;
         held.push_back(v);
     }
-    ASSERT_LT(held.size(), 2000u) << "the device has a voice limit";
+    if (held.size() == 2000u) GTEST_SKIP() << "this OpenAL is set up with more voices than the test fills";
     EXPECT_TRUE(t.log.contains("every OpenAL voice is in use; a sound was skipped"));
     EXPECT_EQ(audio().voiceCount(), held.size());
     for (std::size_t i = 0; i < held.size() / 2; ++i) audio().stop(held[i]);
