@@ -60,8 +60,15 @@ bool Animator::enter(const std::string& state) {
     rt_.stateInfo = info;
     rt_.source = controller;
     rt_.clip = clipOf(*info);
+    if (!rt_.clip && !info->clipName.empty() && !rt_.warnedMissingClip) {
+        // The state still runs (its time and transitions), with no pose to show.
+        rt_.warnedMissingClip = true;
+        log().warning("Animator on " + gameObject().name() + ": state '" + state + "' plays clip '" + info->clipName +
+                      "', which is not among its clips");
+    }
     rt_.time = 0.f;
     rt_.justEntered = true;
+    ++rt_.entries;
     return true;
 }
 
@@ -113,8 +120,10 @@ void Animator::update(float dt) {
         if (!rt_.clip->loop) to = std::clamp(to, 0.f, std::max(0.f, len));
         else to = std::max(0.f, to);
         rt_.time = to;
+        const std::uint64_t entries = rt_.entries;
         if (step > 0.f) fireEvents(from, to);
-        rt_.justEntered = false;
+        // A state an event entered has not had its first step yet: its events at 0 are still due.
+        if (rt_.entries == entries) rt_.justEntered = false;
     }
     if (rt_.clip) apply(); // with no clip there is no pose to show
     // A state left this frame showed its pose at the time it reached; the new one starts from its first.
@@ -130,7 +139,7 @@ void Animator::update(float dt) {
 void Animator::fireEvents(float from, float to) {
     if (rt_.clip->events.empty()) return;
     std::shared_ptr<AnimationClip> clip = rt_.clip; // an event may play another state
-    const std::string state = rt_.state;
+    const std::uint64_t entries = rt_.entries; // a state entered since (the same one again too) ends this pass
     const bool first = rt_.justEntered;
     float len = clip->length;
     std::vector<const AnimationEvent*> due;
@@ -138,14 +147,24 @@ void Animator::fireEvents(float from, float to) {
         if (clip->loop && len > 0.f) {
             // Every pass of the event's time in (from, to]; the start of the state counts once.
             float k0 = std::floor((from - e.time) / len) + 1.f;
-            for (float k = std::max(0.f, k0); e.time + k * len <= to; k += 1.f) due.push_back(&e);
+            for (float k = std::max(0.f, k0); e.time + k * len <= to; k += 1.f) {
+                if (k + 1.f == k) {
+                    // So many loops from the event's time that they can no longer be counted.
+                    if (!rt_.warnedEventTime)
+                        log().warning("Animator on " + gameObject().name() + ": event '" + e.op + "' at " +
+                                      std::to_string(e.time) + " s lies too many loops away; skipped");
+                    rt_.warnedEventTime = true;
+                    break;
+                }
+                due.push_back(&e);
+            }
             if (first && from == 0.f && e.time == 0.f) due.push_back(&e);
         } else if ((e.time > from && e.time <= to) || (first && from == 0.f && e.time == 0.f)) {
             due.push_back(&e);
         }
     }
     for (const AnimationEvent* e : due) {
-        if (destroyed() || rt_.state != state) return;
+        if (destroyed() || rt_.entries != entries) return;
         bool handled = false;
         std::vector<Ref<Component>> targets;
         for (auto& c : gameObject().components()) targets.emplace_back(c.get());

@@ -159,6 +159,9 @@ private:
         AnimatorState adhoc; ///< the state of a clip played without a controller
         float time = 0.f;
         bool justEntered = false;
+        std::uint64_t entries = 0; ///< bumped at every state entered
+        bool warnedMissingClip = false;
+        bool warnedEventTime = false;
         bool paramsReady = false;
         std::map<std::string, float, std::less<>> params;
         std::uint64_t paramsVersion = 0; ///< bumped at every parameter write

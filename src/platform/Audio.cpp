@@ -32,7 +32,7 @@ float voiceGain(const VoiceSettings& s, Vec3 listener) {
     if (s.mute) return 0.f;
     float volume = std::max(0.f, s.volume);
     float blend = std::clamp(s.spatialBlend, 0.f, 1.f);
-    if (blend <= 0.f) return volume;
+    if (!(blend > 0.f)) return volume; // a blend that is not a number reads as plain, as the backends play it
     float fade =
         attenuation(s.rolloff, glm::length(s.position - listener), s.minDistance, s.maxDistance, &s.customRolloff);
     return volume * ((1.f - blend) + blend * fade);

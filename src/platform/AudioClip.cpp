@@ -4,6 +4,7 @@
 #include "platform/FileRead.h"
 #include "platform/Random.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace plat {
@@ -57,7 +58,7 @@ std::shared_ptr<AudioClip> decodeWav(const std::vector<std::uint8_t>& b, std::st
             format == 0 ? "no fmt chunk" : "only PCM WAV files are supported (format " + std::to_string(format) + ")";
         return nullptr;
     }
-    if (channels < 1 || rate == 0 || (bits != 8 && bits != 16)) {
+    if (channels < 1 || rate == 0 || rate > static_cast<std::uint32_t>(INT32_MAX) || (bits != 8 && bits != 16)) {
         error = "unsupported WAV layout (" + std::to_string(channels) + " channels, " + std::to_string(bits) + " bit)";
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace plat {
 
@@ -33,7 +34,7 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
         .op("Pause", &AudioSource::pause);
 }
 
-void AudioSource::setVolume(float v) { volume_ = std::clamp(v, 0.f, 1.f); }
+void AudioSource::setVolume(float v) { volume_ = std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
 
 VoiceSettings AudioSource::voiceSettings(float volumeScale) const {
     VoiceSettings s;
@@ -119,7 +120,7 @@ float AudioSource::playPosition() const {
 
 void AudioSource::setPlayPosition(float seconds) {
     float len = clip ? clip->length() : 0.f;
-    float t = std::clamp(seconds, 0.f, len);
+    float t = std::isnan(seconds) ? 0.f : std::clamp(seconds, 0.f, len);
     if (voices_.main && !destroyed() && audio().alive(voices_.main)) audio().setPosition(voices_.main, t);
     else voices_.pendingOffset = t;
 }

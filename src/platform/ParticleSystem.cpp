@@ -308,7 +308,9 @@ void ParticleSystem::simulate(float dt) {
             // A hair of slack so that 60 frames of rate/60 make exactly `rate` particles.
             double whole = std::floor(rt_.emitCarry + 1e-6);
             rt_.emitCarry = std::max(0.0, rt_.emitCarry - whole);
-            spawn(static_cast<int>(whole));
+            // No more than the cap can be born, and a count past the int range (a huge rate or step) must
+            // not wrap round to none.
+            spawn(static_cast<int>(std::min(whole, static_cast<double>(std::max(0, maxParticles)))));
         }
     }
     if (rt_.playing && !rt_.emitting && rt_.particles.empty()) rt_.playing = false;

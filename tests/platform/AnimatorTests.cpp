@@ -171,6 +171,65 @@ TEST_F(AnimatorTest, EventWithoutReceiverIsLogged) {
     EXPECT_TRUE(t.log.contains("event 'Bump' has no receiver"));
 }
 
+TEST(AnimatorEvents, AStatePlayedByAnEventStartsAfreshEvenWhenItIsTheSameOne) {
+    // The Flare clip's event plays Burn on the same animator; Burn's event at 0 belongs to its first step,
+    // as when it is played from outside. Spin's event plays Spin again.
+    test::TestWorld t;
+    plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
+    plat::registerEffectsTypes(t.types, t.world->sceneLibrary().decoders());
+    std::string error;
+    ASSERT_TRUE(t.loadText(R"({
+  "assets": [
+    {"name": "Flare", "type": "animation", "length": 1, "events": [{"time": 0.5, "op": "Play", "arg": "Burn"}]},
+    {"name": "Burn", "type": "animation", "length": 1, "events": [{"time": 0, "op": "Bump"}]},
+    {"name": "Spin", "type": "animation", "length": 1, "loop": true,
+     "events": [{"time": 0.25, "op": "Play", "arg": "Spin"}, {"time": 0.75, "op": "Bump"}]}],
+  "objects": [{"name": "Rocket", "components": [
+      {"type": "Animator", "fields": {"clips": ["Flare", "Burn", "Spin"]}}, {"type": "Probe"}]}]
+})",
+                           &error))
+        << error;
+    auto* anim = t.world->find("Rocket")->getComponent<Animator>();
+    auto* probe = t.world->find("Rocket")->getComponent<test::Probe>();
+    anim->play("Burn");
+    anim->update(0.1f);
+    ASSERT_EQ(probe->Count, 1) << "played from outside";
+    anim->play("Flare");
+    anim->update(0.6f);
+    EXPECT_TRUE(anim->isInState("Burn"));
+    EXPECT_EQ(probe->Count, 1) << "Burn has not stepped yet";
+    anim->update(0.1f);
+    EXPECT_EQ(probe->Count, 2) << "played by an event";
+    anim->update(0.1f);
+    EXPECT_EQ(probe->Count, 2);
+
+    // Spin restarts itself at 0.25: its event at 0.75 belongs to a pass that no longer runs.
+    anim->play("Spin");
+    anim->update(1.f);
+    EXPECT_EQ(probe->Count, 2);
+    EXPECT_FLOAT_EQ(anim->stateTime(), 0.f);
+}
+
+TEST(AnimatorEvents, ALoopEventTooManyLoopsAwayIsSkippedNotCountedForEver) {
+    test::TestWorld t;
+    plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
+    plat::registerEffectsTypes(t.types, t.world->sceneLibrary().decoders());
+    std::string error;
+    ASSERT_TRUE(t.loadText(R"({
+  "assets": [{"name": "Sway", "type": "animation", "length": 1, "loop": true,
+              "events": [{"time": -1e9, "op": "Bump"}, {"time": 0.5, "op": "Bump"}]}],
+  "objects": [{"name": "Mast", "components": [{"type": "Animator", "fields": {"clips": ["Sway"]}}, {"type": "Probe"}]}]
+})",
+                           &error))
+        << error;
+    auto* anim = t.world->find("Mast")->getComponent<Animator>();
+    anim->play("Sway");
+    anim->update(0.6f);
+    anim->update(1.f);
+    EXPECT_EQ(t.world->find("Mast")->getComponent<test::Probe>()->Count, 2) << "the other event still fires";
+    EXPECT_TRUE(t.log.contains("event 'Bump' at -1000000000.000000 s lies too many loops away; skipped"));
+}
+
 TEST_F(AnimatorTest, ParametersDriveTransitions) {
     EXPECT_EQ(anim->getInteger("Level"), 2);
     t.frames(2);
@@ -195,6 +254,19 @@ TEST_F(AnimatorTest, ParametersDriveTransitions) {
 
     anim->setFloat("Missing", 1.f);
     EXPECT_TRUE(t.log.contains("parameter 'Missing' does not exist"));
+}
+
+TEST_F(AnimatorTest, AStateWhoseClipIsMissingSaysSoOnce) {
+    std::erase_if(anim->clips, [](const auto& c) { return c && c->name == "Blink"; });
+    anim->play("Blink");
+    anim->update(0.3f);
+    anim->play("Blink");
+    EXPECT_TRUE(anim->isInState("Blink"));
+    EXPECT_EQ(hull->getComponent<test::Probe>()->Count, 0);
+    std::size_t said = 0;
+    for (const auto& line : t.lines())
+        said += line.find("state 'Blink' plays clip 'Blink', which is not among its clips") != std::string::npos;
+    EXPECT_EQ(said, 1u);
 }
 
 TEST_F(AnimatorTest, CopiesStartFromTheDefaultState) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 using plat::AudioClip;
 using plat::AudioSource;
@@ -62,6 +63,28 @@ TEST(Attenuation, SpatialBlendMixesPlainAndPositionalGain) {
     EXPECT_FLOAT_EQ(plat::voiceGain(s, {0, 0, 0}), 0.6f);
     s.mute = true;
     EXPECT_FLOAT_EQ(plat::voiceGain(s, {0, 0, 0}), 0.f);
+}
+
+TEST(Attenuation, SettingsThatAreNotNumbersGiveAFiniteGain) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float volume, blend, min, max;
+        plat::Vec3 position;
+        float expected;
+    } cases[] = {
+        {"blend", 0.8f, nan, 1, 500, {4, 0, 0}, 0.8f}, // read as plain, as OpenAL plays it
+        {"volume", nan, 1, 1, 500, {4, 0, 0}, 0.f},
+        {"min distance", 1, 1, nan, 10, {4, 0, 0}, 0.f},
+        {"max distance", 1, 1, 1, nan, {4, 0, 0}, 1.f},
+        {"position", 1, 1, 1, 500, {nan, 0, 0}, 1.f},
+    };
+    for (const Case& c : cases) {
+        plat::VoiceSettings s;
+        s.volume = c.volume, s.spatialBlend = c.blend, s.minDistance = c.min, s.maxDistance = c.max;
+        s.position = c.position;
+        EXPECT_FLOAT_EQ(plat::voiceGain(s, {0, 0, 0}), c.expected) << c.what;
+    }
 }
 
 class AudioSourceTest : public ::testing::Test {
@@ -144,6 +167,8 @@ TEST_F(AudioSourceTest, VolumesClampAndAbsentClipsPlayNothing) {
     EXPECT_FLOAT_EQ(s.volume(), 0.f);
     s.setVolume(3.f);
     EXPECT_FLOAT_EQ(s.volume(), 1.f);
+    s.setVolume(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(s.volume(), 0.f) << "silent, as its voice plays";
 
     EXPECT_EQ(audio().playClipAtPoint(nullptr, {0, 0, 0}, 1.f), 0u);
     std::vector<std::shared_ptr<AudioClip>> none;
@@ -273,6 +298,9 @@ TEST(AudioClipTest, DecodesPcmWavAndRefusesOtherData) {
     auto bits24 = wavBytes(1, 8000, 16, {1, 2});
     bits24[34] = 24;
     EXPECT_FALSE(plat::decodeWav(bits24, error));
+    auto fast = wavBytes(1, 8000, 16, {1, 2});
+    for (int i = 24; i < 28; ++i) fast[static_cast<std::size_t>(i)] = 0xFF; // a rate past the int range
+    EXPECT_FALSE(plat::decodeWav(fast, error)) << "refused, not a clip of no length that never plays";
     auto truncated = wavBytes(1, 8000, 16, {1, 2, 3, 4});
     truncated.resize(truncated.size() - 3);
     auto t = plat::decodeWav(truncated, error);
@@ -318,6 +346,74 @@ TEST_F(AudioSourceTest, OpenALLoopbackKeepsPlayPositionByGameTime) {
     t.frames(40);
     EXPECT_FALSE(s.isPlaying());
     EXPECT_EQ(audio().voiceCount(), 0u);
+}
+
+/// Both backends answer alike at the clip's end: a voice set there ends, or loops round when looping.
+TEST_F(AudioSourceTest, AVoiceSetToTheClipsEndEndsOrLoopsOnEveryBackend) {
+    for (bool openal : {false, true}) {
+        SCOPED_TRACE(openal ? "OpenAL" : "silent backend");
+        if (openal) {
+            std::string error;
+            auto al = plat::AudioOpenAL::open(t.log, error, true);
+            if (!al) GTEST_SKIP() << error;
+            t.world->setAudio(std::move(al));
+        }
+        AudioSource& s = source(1.f, openal ? "Bell" : "Gong");
+        s.setPlayPosition(1.f);
+        s.play();
+        t.frames(2);
+        EXPECT_FALSE(s.isPlaying()) << "played from its end";
+        s.play();
+        t.frames(6);
+        s.setPlayPosition(1.f);
+        t.frames(2);
+        EXPECT_FALSE(s.isPlaying()) << "moved to its end while playing";
+        s.loop = true;
+        s.play();
+        t.frames(40);
+        s.setPlayPosition(1.f);
+        t.frames(6);
+        EXPECT_TRUE(s.isPlaying());
+        EXPECT_LT(s.playPosition(), 0.5f) << "a loop moved to its end starts again";
+        s.pitch = std::numeric_limits<float>::infinity();
+        t.frames(2);
+        EXPECT_TRUE(s.isPlaying());
+        EXPECT_GE(s.playPosition(), 0.f) << "a pitch without bound keeps a place in the clip";
+        EXPECT_LE(s.playPosition(), 1.f);
+        s.pitch = 1.f;
+        s.loop = false;
+        t.frames(1);
+        s.setPlayPosition(std::numeric_limits<float>::quiet_NaN());
+        EXPECT_FLOAT_EQ(s.playPosition(), 0.f) << "a place that is not a number is the start";
+        t.frames(70);
+        EXPECT_FALSE(s.isPlaying()) << "and the clip still ends";
+        s.stop();
+    }
+}
+
+TEST_F(AudioSourceTest, OpenALVoicesFreedAfterEveryOneWasInUseServeAgain) {
+    std::string error;
+    auto al = plat::AudioOpenAL::open(t.log, error, true);
+    if (!al) GTEST_SKIP() << error;
+    t.world->setAudio(std::move(al));
+    auto clip = AudioClip::silent(0.5f);
+    std::vector<plat::VoiceId> held;
+    for (int i = 0; i < 2000; ++i) {
+        plat::VoiceId v = audio().playClipAtPoint(clip, {0, 0, 0});
+        if (!v) break;
+        held.push_back(v);
+    }
+    if (held.size() == 2000u) GTEST_SKIP() << "this OpenAL is set up with more voices than the test fills";
+    EXPECT_TRUE(t.log.contains("every OpenAL voice is in use; a sound was skipped"));
+    EXPECT_EQ(audio().voiceCount(), held.size());
+    for (std::size_t i = 0; i < held.size() / 2; ++i) audio().stop(held[i]);
+    plat::VoiceId again = audio().playClipAtPoint(clip, {0, 0, 0});
+    EXPECT_TRUE(audio().playing(again)) << "a stopped voice comes back";
+    t.frames(40); // every clip ends
+    EXPECT_EQ(audio().voiceCount(), 0u);
+    for (std::size_t i = 0; i < held.size(); ++i)
+        ASSERT_NE(audio().playClipAtPoint(clip, {0, 0, 0}), 0u) << "voices that ended come back: " << i;
+    EXPECT_FALSE(audio().alive(held.front())) << "an old id reads as ended, never as a new voice";
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using plat::GameObject;
 using plat::ParticleSystem;
 using plat::Vec3;
@@ -107,6 +109,19 @@ TEST_F(ParticleSystemTest, EmitNowWorksStoppedAndRespectsTheCap) {
     EXPECT_EQ(ps.particleCount(), 7);
     t.frames(1);
     EXPECT_EQ(ps.particleCount(), 7) << "emitted particles live on without the system playing";
+}
+
+TEST_F(ParticleSystemTest, ARateTooLargeToCountFillsUpToTheCap) {
+    for (float rate : {1e12f, std::numeric_limits<float>::infinity()}) {
+        ParticleSystem& ps = system();
+        ps.maxParticles = 40;
+        ps.emissionRate = rate;
+        ps.play();
+        t.frames(1);
+        EXPECT_EQ(ps.particleCount(), 40) << "rate " << rate;
+        ps.simulate(1e30f);
+        EXPECT_EQ(ps.particleCount(), 40) << "a step past every lifetime, at rate " << rate;
+    }
 }
 
 TEST_F(ParticleSystemTest, StopLetsLiveParticlesFinish) {

@@ -19,7 +19,8 @@ void NullAudio::update(World& world, double dt) {
             v.position += dt * std::max(0.f, v.settings.pitch);
             if (v.position >= len) {
                 if (v.settings.loop && len > 0) {
-                    v.position = std::fmod(v.position, len);
+                    // A pitch without bound leaves no place in the loop to tell: it starts again.
+                    v.position = std::isfinite(v.position) ? std::fmod(v.position, len) : 0.0;
                 } else {
                     it = voices_.erase(it);
                     continue;
@@ -33,7 +34,8 @@ void NullAudio::update(World& world, double dt) {
 VoiceId NullAudio::play(const std::shared_ptr<AudioClip>& clip, const VoiceSettings& settings, double offset) {
     if (!clip || clip->frames() == 0) return 0;
     VoiceId id = next_++;
-    voices_[id] = Voice{clip, settings, std::clamp(offset, 0.0, static_cast<double>(clip->length())), false};
+    const double start = std::isnan(offset) ? 0.0 : std::clamp(offset, 0.0, static_cast<double>(clip->length()));
+    voices_[id] = Voice{clip, settings, start, false};
     return id;
 }
 
@@ -61,7 +63,8 @@ double NullAudio::position(VoiceId voice) const {
 
 void NullAudio::setPosition(VoiceId voice, double seconds) {
     if (auto it = voices_.find(voice); it != voices_.end())
-        it->second.position = std::clamp(seconds, 0.0, static_cast<double>(it->second.clip->length()));
+        it->second.position =
+            std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, static_cast<double>(it->second.clip->length()));
 }
 
 float NullAudio::gain(VoiceId voice) const {

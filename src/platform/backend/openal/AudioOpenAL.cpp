@@ -117,6 +117,16 @@ struct AudioOpenAL::Impl {
         alSourcefv(v.source, AL_POSITION, p);
     }
 
+    /// Moves a voice's play position. OpenAL refuses an offset at the clip's very end, which would leave
+    /// the voice where it was (or at its start): there it goes to the last sample frame instead, so that the
+    /// voice ends (or loops round) as on every backend.
+    static void seek(const Voice& v, double seconds) {
+        const double at = std::isnan(seconds) ? 0.0 : std::clamp<double>(seconds, 0.0, v.clip->length());
+        const auto last = static_cast<double>(v.clip->frames() - 1);
+        if (at * v.clip->sampleRate < last) alSourcef(v.source, AL_SEC_OFFSET, static_cast<ALfloat>(at));
+        else alSourcei(v.source, AL_SAMPLE_OFFSET, static_cast<ALint>(last));
+    }
+
     ALint state(const Voice& v) const {
         ALint st = AL_STOPPED;
         alGetSourcei(v.source, AL_SOURCE_STATE, &st);
@@ -223,7 +233,7 @@ VoiceId AudioOpenAL::play(const std::shared_ptr<AudioClip>& clip, const VoiceSet
     v.settings = settings;
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
     m.apply(v);
-    if (offset > 0) alSourcef(v.source, AL_SEC_OFFSET, static_cast<ALfloat>(std::min<double>(offset, clip->length())));
+    if (offset > 0) Impl::seek(v, offset);
     alSourcePlay(v.source);
     VoiceId id = m.next++;
     m.voices[id] = std::move(v);
@@ -287,7 +297,7 @@ void AudioOpenAL::setPosition(VoiceId voice, double seconds) {
     const Impl::Voice* v = impl_->find(voice);
     if (!v) return;
     impl_->current();
-    alSourcef(v->source, AL_SEC_OFFSET, static_cast<ALfloat>(std::clamp<double>(seconds, 0.0, v->clip->length())));
+    Impl::seek(*v, seconds);
 }
 
 float AudioOpenAL::gain(VoiceId voice) const {
