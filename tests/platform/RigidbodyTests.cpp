@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 using plat::ForceMode;
+using plat::GameObject;
 using plat::Rigidbody;
 using plat::Vec3;
 using test::PhysicsWorld;
@@ -179,6 +181,50 @@ TEST(RigidbodyMotion, KinematicBodiesFollowOnlyTheirTransformAndCanBeSwitched) {
     Vec3 held = o.transform().position();
     t.steps(10);
     EXPECT_EQ(o.transform().position(), held);
+}
+
+// A body asleep on a floor (or hovering without gravity) is left alone by Bullet until something wakes it:
+// every change that takes its support away, or pulls it, must.
+TEST(RigidbodySleep, SleepingBodyFallsWhenItsSupportOrPullChanges) {
+    struct Case {
+        const char* name;
+        bool hovering; // no gravity and no floor under it
+        std::function<void(PhysicsWorld&, GameObject& ball, GameObject& floor)> change;
+    };
+    const Case cases[] = {
+        {"gravity switched on", true, [](PhysicsWorld&, GameObject& ball, GameObject&) {
+             ball.getComponent<Rigidbody>()->useGravity = true;
+         }},
+        {"the floor's layer no longer meets the ball's", false,
+         [](PhysicsWorld&, GameObject&, GameObject& floor) { floor.setLayer(3); }},
+        {"the ball's layer no longer meets the floor's", false,
+         [](PhysicsWorld&, GameObject& ball, GameObject&) { ball.setLayer(3); }},
+        {"the layer matrix parts them", false,
+         [](PhysicsWorld& t, GameObject&, GameObject&) { t.physics().setLayerCollision(0, 0, false); }},
+        {"the floor switched off", false,
+         [](PhysicsWorld&, GameObject&, GameObject& floor) { floor.getComponent<plat::BoxCollider>()->setEnabled(false); }},
+        {"the floor made a trigger", false,
+         [](PhysicsWorld&, GameObject&, GameObject& floor) { floor.getComponent<plat::BoxCollider>()->isTrigger = true; }},
+        {"the floor moved away", false,
+         [](PhysicsWorld&, GameObject&, GameObject& floor) { floor.transform().setPosition(Vec3(0, -3, 0)); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PhysicsWorld t;
+        t.physics().setLayerCollision(0, 3, false);
+        auto& floor = t.object("Floor", Vec3(0, k.hovering ? -10.f : -0.5f, 0));
+        t.box(floor, Vec3(4, 1, 4));
+        auto& ball = t.object("Ball", Vec3(0, 0.5f, 0));
+        Rigidbody& rb = t.body(ball, false, !k.hovering);
+        t.sphere(ball);
+        t.steps(250);
+        ASSERT_TRUE(rb.isSleeping());
+        ASSERT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+        k.change(t, ball, floor);
+        t.steps(20);
+        EXPECT_FALSE(rb.isSleeping());
+        EXPECT_LT(ball.transform().position().y, 0.f);
+    }
 }
 
 TEST(RigidbodyMotion, KinematicBodyPushesDynamicOnes) {

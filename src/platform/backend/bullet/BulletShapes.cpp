@@ -167,6 +167,7 @@ void BulletState::createBody(BodyRec& rec, Rigidbody& rb) {
     rec.mass = rb.effectiveMass();
     rec.continuous = rb.continuousCollision;
     rec.freezeRotation = !rb.freezeRotation;
+    rec.useGravity = rb.useGravity;
     world.addRigidBody(&b, groupAll(), groupAll());
     applyBodySettings(rec, rb);
     if (!rec.kinematic) {
@@ -210,6 +211,11 @@ void BulletState::applyBodySettings(BodyRec& rec, Rigidbody& rb) {
     if (rb.continuousCollision != rec.continuous) {
         rec.continuous = rb.continuousCollision;
         updateMass(rec); // also sets the sweep sizes
+    }
+    if (rb.useGravity != rec.useGravity) {
+        rec.useGravity = rb.useGravity;
+        // Asleep, it would hang where it rested: gravity switched on makes it fall at this step.
+        if (rec.useGravity && !b.isActive()) b.activate(true);
     }
     if (rb.freezeRotation != rec.freezeRotation) {
         rec.freezeRotation = rb.freezeRotation;

@@ -132,6 +132,7 @@ struct BodyRec {
     float mass = 1.f;
     bool continuous = true;
     bool freezeRotation = false;
+    bool useGravity = true;
     bool activeBeforeStep = false;
     /// Its scene object and that object's depth in the hierarchy, as read at structure version `objectAt`
     /// (the write-back reads them for the bodies that moved).

@@ -320,6 +320,8 @@ void BulletState::relayer(ColliderRec& rec, int layer) {
     if (rec.own) {
         setTagLayers(rec.tag, 1u << layer);
         world.refreshBroadphaseProxy(rec.own.get());
+        // What slept on a solid collider may no longer meet it and falls.
+        if (!rec.key.trigger && !rec.owner) wakeAround(*rec.own);
     } else if (rec.inCompound && rec.owner) {
         setTagLayers(rec.tag, 1u << layer);
         std::uint32_t layers = 0;
