@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <string>
 
 using plat::Vec3;
 using test::PhysicsWorld;
@@ -140,6 +142,58 @@ TEST(Colliders, StaticTriangleMeshHoldsBodiesAndBadMeshesAreSkipped) {
         if (c.message) { EXPECT_TRUE(t.log.contains(c.message)); }
         // Rays meet the mesh from either side.
         EXPECT_EQ(static_cast<bool>(t.physics().raycast(Vec3(3, -1, 3), Vec3(0, 1, 0), 2.f)), c.holds);
+    }
+}
+
+// Values that make no shape are warned about once and skipped for as long as they stay; mended, they count.
+TEST(Colliders, ValuesThatMakeNoShapeWarnOnceUntilMended) {
+    struct Case {
+        const char* name;
+        bool onBody;
+        std::function<void(plat::GameObject&)> spoil, mend;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"box size not a number", false,
+         [&](plat::GameObject& o) { o.getComponent<plat::BoxCollider>()->size.x = nan; },
+         [](plat::GameObject& o) { o.getComponent<plat::BoxCollider>()->size = Vec3(1.f); }},
+        {"box centre not a number, on a body", true,
+         [&](plat::GameObject& o) { o.getComponent<plat::BoxCollider>()->center.y = nan; },
+         [](plat::GameObject& o) { o.getComponent<plat::BoxCollider>()->center = Vec3(0.f); }},
+        {"radius endless", false,
+         [](plat::GameObject& o) {
+             o.getComponent<plat::BoxCollider>()->setEnabled(false);
+             o.addComponent<plat::SphereCollider>().radius = std::numeric_limits<float>::infinity();
+         },
+         [](plat::GameObject& o) { o.getComponent<plat::SphereCollider>()->radius = 0.5f; }},
+        {"radius not a number, on a body", true,
+         [&](plat::GameObject& o) {
+             o.getComponent<plat::BoxCollider>()->setEnabled(false);
+             o.addComponent<plat::SphereCollider>().radius = nan;
+         },
+         [](plat::GameObject& o) { o.getComponent<plat::SphereCollider>()->radius = 0.5f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld t;
+        t.watch.allow("not a finite number");
+        auto& o = t.object("Thing");
+        if (c.onBody) t.body(o, true);
+        t.box(o);
+        t.steps(1);
+        c.spoil(o);
+        t.steps(10);
+        int warnings = 0;
+        for (const std::string& l : t.lines()) warnings += l.find("not a finite number") != std::string::npos;
+        EXPECT_EQ(warnings, 1);
+        EXPECT_TRUE(
+            t.log.contains("on 'Thing' has a size, centre or scale that is not a finite number; it is skipped"));
+        EXPECT_FALSE(t.physics().raycast(Vec3(0, 5, 0), Vec3(0, -1, 0)));
+        c.mend(o);
+        t.steps(1);
+        auto hit = t.physics().raycast(Vec3(0, 5, 0), Vec3(0, -1, 0));
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, 4.5f, 0.01f);
     }
 }
 
