@@ -192,9 +192,8 @@ TEST(RigidbodySleep, SleepingBodyFallsWhenItsSupportOrPullChanges) {
         std::function<void(PhysicsWorld&, GameObject& ball, GameObject& floor)> change;
     };
     const Case cases[] = {
-        {"gravity switched on", true, [](PhysicsWorld&, GameObject& ball, GameObject&) {
-             ball.getComponent<Rigidbody>()->useGravity = true;
-         }},
+        {"gravity switched on", true,
+         [](PhysicsWorld&, GameObject& ball, GameObject&) { ball.getComponent<Rigidbody>()->useGravity = true; }},
         {"the floor's layer no longer meets the ball's", false,
          [](PhysicsWorld&, GameObject&, GameObject& floor) { floor.setLayer(3); }},
         {"the ball's layer no longer meets the floor's", false,
@@ -202,9 +201,13 @@ TEST(RigidbodySleep, SleepingBodyFallsWhenItsSupportOrPullChanges) {
         {"the layer matrix parts them", false,
          [](PhysicsWorld& t, GameObject&, GameObject&) { t.physics().setLayerCollision(0, 0, false); }},
         {"the floor switched off", false,
-         [](PhysicsWorld&, GameObject&, GameObject& floor) { floor.getComponent<plat::BoxCollider>()->setEnabled(false); }},
+         [](PhysicsWorld&, GameObject&, GameObject& floor) {
+             floor.getComponent<plat::BoxCollider>()->setEnabled(false);
+         }},
         {"the floor made a trigger", false,
-         [](PhysicsWorld&, GameObject&, GameObject& floor) { floor.getComponent<plat::BoxCollider>()->isTrigger = true; }},
+         [](PhysicsWorld&, GameObject&, GameObject& floor) {
+             floor.getComponent<plat::BoxCollider>()->isTrigger = true;
+         }},
         {"the floor moved away", false,
          [](PhysicsWorld&, GameObject&, GameObject& floor) { floor.transform().setPosition(Vec3(0, -3, 0)); }},
     };
