@@ -449,6 +449,50 @@ TEST(PhysicsContacts, DestroyedSideGetsNoHookAndTheSurvivorGetsItsExit) {
     EXPECT_EQ(t.bullet->touchingPairCount(), 0);
 }
 
+// A collider that changes body while it touches: what it touches is told of its body as it is now, and its
+// collisions reach that body's object, not the one it left.
+TEST(PhysicsContacts, ColliderThatChangesBodyWhileTouchingNamesItsNewBody) {
+    PhysicsWorld t;
+    auto& floor = t.object("Floor", Vec3(0, -0.5f, 0));
+    t.box(floor, Vec3(40, 1, 40));
+    auto& floorLog = t.recorder(floor);
+    auto& ring = t.object("Ring", Vec3(0, 1.2f, 0)); // a trigger carried by a body of its own
+    t.body(ring, true);
+    t.box(ring, Vec3(2.f), true);
+    auto& ringLog = t.recorder(ring);
+    auto& a = t.object("A", Vec3(0, 0.49f, 0));
+    auto& aBody = t.body(a, true);
+    auto& aLog = t.recorder(a);
+    auto& b = t.object("B", Vec3(3, 0.49f, 0));
+    auto& bBody = t.body(b, true);
+    auto& bLog = t.recorder(b);
+    auto& part = t.object("Part", Vec3(0, 0.49f, 0), &a.transform());
+    t.box(part);
+    t.steps(3);
+    ASSERT_EQ(floorLog.count(ContactEvent::CollisionEnter), 1);
+    ASSERT_EQ(ringLog.count(ContactEvent::TriggerEnter), 1);
+    EXPECT_EQ(floorLog.entries.back().contact.body.get(), &aBody);
+    EXPECT_EQ(ringLog.entries.back().contact.body.get(), &aBody);
+
+    part.transform().setParent(&b.transform(), true);
+    const std::size_t aMark = aLog.entries.size(), bMark = bLog.entries.size();
+    t.steps(2);
+    EXPECT_EQ(floorLog.entries.back().contact.body.get(), &bBody);
+    EXPECT_EQ(ringLog.entries.back().contact.body.get(), &bBody);
+    EXPECT_EQ(aLog.entries.size(), aMark);
+    EXPECT_EQ(bLog.count(ContactEvent::CollisionStay), 2);
+    EXPECT_EQ(bLog.entries.size(), bMark + 2);
+
+    // Its body switched off, it is static: the floor lets go, the ring (on a body) still holds it, bodiless.
+    bBody.setEnabled(false);
+    t.steps(2);
+    EXPECT_EQ(floorLog.entries.back().event, ContactEvent::CollisionExit);
+    EXPECT_EQ(ringLog.entries.back().event, ContactEvent::TriggerStay);
+    EXPECT_FALSE(ringLog.entries.back().contact.body);
+    ASSERT_EQ(bLog.entries.size(), bMark + 3); // the floor's exit, as the pair was when it last touched
+    EXPECT_EQ(bLog.entries.back().event, ContactEvent::CollisionExit);
+}
+
 TEST(PhysicsContacts, TriggersNobodyHearsAreNotPairedUntilAListenerJoins) {
     PhysicsWorld t;
     auto& a = t.object("A");

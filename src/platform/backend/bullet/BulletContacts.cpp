@@ -56,13 +56,16 @@ GameObject* objectOf(ColliderRec& rec, std::uint64_t structure) {
     return rec.objectNow;
 }
 
-/// Fills one side of a pair from its collider; the references once, the changing values every step.
+/// Fills one side of a pair from its collider; the references once (and again when the collider may have
+/// changed body), the changing values every step.
 void updateSide(PairSide& s, ColliderRec& rec, bool first, std::uint64_t structure) {
     const BodyRec* b = rec.owner;
     if (first) {
         s.collider = rec.ref;
         s.object = rec.object;
-        if (b) s.body = b->ref, s.bodyObject = b->object;
+        s.body = b ? b->ref : Ref<Rigidbody>();
+        s.bodyObject = b ? b->object : Ref<GameObject>();
+        s.listenVersion = 0; // who hears of it is worked out afresh
     }
     s.velocity = !b ? Vec3(0.f) : b->kinematic ? fromBt(b->body->getLinearVelocity()) : b->preStepVelocity;
     // Kept for the exit of a side that is destroyed by then.
@@ -403,6 +406,8 @@ void BulletState::trackContacts(World& w) {
     const bool takeOver = contactEpoch == shapeEpoch;
     const std::uint64_t structure = w.structureVersion(); // no hook runs in the pass below
     contactEpoch = shapeEpoch;
+    const bool freshSides = ownersMoved;
+    ownersMoved = false;
     const auto predictive = world.predictiveManifolds();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -486,8 +491,8 @@ void BulletState::trackContacts(World& w) {
                     st->feeds = 0;
                     st->recA = a;
                     st->recB = b;
-                    updateSide(st->a, *a, st->entering, structure);
-                    updateSide(st->b, *b, st->entering, structure);
+                    updateSide(st->a, *a, st->entering || freshSides, structure);
+                    updateSide(st->b, *b, st->entering || freshSides, structure);
                     // Who hears of it as last worked out: a guess that only decides where normals get turned.
                     st->pointsTurned = !hears(st->a) && hears(st->b);
                 }

@@ -249,6 +249,7 @@ void BulletState::unplace(ColliderRec& rec) {
 }
 
 void BulletState::buildCollider(ColliderRec& rec, Collider& c, BodyRec* owner, const ShapeKey& key) {
+    if (rec.built && rec.owner != owner) ownersMoved = true;
     BodyRec* oldOwner = rec.inCompound ? rec.owner : nullptr;
     unplace(rec);
     if (oldOwner) rebuildCompound(*oldOwner); // drops the old shape from the compound before it is freed

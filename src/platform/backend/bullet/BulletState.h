@@ -374,6 +374,9 @@ struct BulletState {
     /// Goes up whenever a collision object, shape, owner or layer changes; sleeping pairs are taken over
     /// from the last contact pass only while it stays.
     std::uint64_t shapeEpoch = 0, contactEpoch = 0;
+    /// A placed collider changed body (or became static) since the last contact pass: that pass reads every
+    /// touching pair's sides afresh, so that hooks reach the collider's body as it is now.
+    bool ownersMoved = false;
     Contact scratch;                     // the contact each hook is handed, reused
     std::vector<ColliderRec*> planes;    // static planes, which rays take by their equation
     std::vector<ColliderRec*> muted;     // colliders whose tags are muted, looked at again as the scene changes
