@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
 using plat::ConeTwistJoint;
 using plat::HingeJoint;
@@ -103,6 +106,25 @@ TEST(Joints, LinkedBodyFollowsAKinematicBodyMovedByItsTransform) {
         EXPECT_NEAR(glm::distance(pivot, top.transform().position()), 0.f, 0.05f) << "step " << i;
     }
     EXPECT_GT(arm.transform().position().x, 1.5f);
+}
+
+// A pivot that is not a number would throw the bodies out of range at every step (each time put back and
+// warned about): the joint is not formed, with one warning, until the pivot is a number again.
+TEST(Joints, JointWithAnAnchorThatIsNotANumberWaitsForAFiniteOne) {
+    PhysicsWorld t;
+    t.watch.allow("has an anchor that is not a finite number");
+    auto& j = pendulum<HingeJoint>(t);
+    t.steps(2);
+    ASSERT_TRUE(j.isFormed());
+    j.anchor.y = std::numeric_limits<float>::quiet_NaN();
+    t.steps(10);
+    EXPECT_FALSE(j.isFormed());
+    EXPECT_EQ(t.lines(), std::vector<std::string>{
+                             "HingeJoint on 'Bob' has an anchor that is not a finite number; it is not formed"});
+    EXPECT_LT(t.world->find("Bob")->transform().position().y, -0.1f); // it falls free
+    j.anchor.y = 0.f;
+    t.steps(1);
+    EXPECT_TRUE(j.isFormed());
 }
 
 TEST(Joints, JointWaitsForItsBodiesAndBreaksForGoodWhenTheOtherIsDestroyed) {

@@ -56,6 +56,14 @@ void BulletState::syncJoints() {
         if (rec.constraint && (rec.a != a || rec.b != b || !desc.sameAs(rec.desc))) unformJoint(rec);
         j->setFormed(rec.constraint != nullptr);
         if (rec.constraint || broken || !a || (other && !b) || a == b) continue;
+        // Its pivot would carry the bodies out of range at every step; it waits for a finite one.
+        if (!std::isfinite(desc.anchor.x) || !std::isfinite(desc.anchor.y) || !std::isfinite(desc.anchor.z)) {
+            if (!rec.warned)
+                warn(j->typeName() + " on '" + j->gameObject().path() +
+                     "' has an anchor that is not a finite number; it is not formed");
+            rec.warned = true;
+            continue;
+        }
         formJoint(rec, *j, *a, b);
         j->setFormed(rec.constraint != nullptr);
     }
