@@ -230,6 +230,31 @@ TEST(RigidbodySleep, SleepingBodyFallsWhenItsSupportOrPullChanges) {
     }
 }
 
+// A falling body taken hold of (made kinematic) and let go again starts from rest, not with the speed it had
+// when it was taken; a velocity that code gives it while it is held is the one it starts with.
+TEST(RigidbodyMotion, BodyLetGoAfterBeingHeldStartsFromRestOrFromTheVelocityGivenWhileHeld) {
+    for (bool given : {false, true}) {
+        SCOPED_TRACE(given ? "a velocity given while held" : "let go as it was");
+        PhysicsWorld t;
+        auto& o = t.object("Crate", Vec3(0, 50, 0));
+        Rigidbody& rb = t.body(o);
+        t.box(o);
+        t.steps(50);
+        ASSERT_NEAR(rb.velocity().y, -9.81f, 1e-3f);
+        rb.isKinematic = true;
+        t.steps(10);
+        const float heldAt = o.transform().position().y;
+        if (given) rb.setVelocity(Vec3(3, 0, 0));
+        t.steps(10);
+        EXPECT_EQ(o.transform().position().y, heldAt);
+        rb.isKinematic = false;
+        t.steps(1);
+        const Vec3 start = given ? Vec3(3, 0, 0) : Vec3(0.f);
+        EXPECT_NEAR(glm::distance(rb.velocity(), start + Vec3(0, -9.81f * kDt, 0)), 0.f, 1e-4f);
+        EXPECT_NEAR(o.transform().position().y, heldAt - 9.81f * kDt * kDt, 1e-4f);
+    }
+}
+
 TEST(RigidbodyMotion, KinematicBodyPushesDynamicOnes) {
     PhysicsWorld t;
     auto& pusher = t.object("Pusher", Vec3(-2, 0.5f, 0));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace plat::bullet {
 
@@ -16,6 +17,7 @@ constexpr float kHullMargin = 0.01f;
 constexpr float kPlaneSlabHalf = 500.f;     // a plane on a body is a slab this wide either way
 constexpr float kPlaneSlabThickness = 0.01f;
 constexpr btScalar kSleepLinear = 0.1f, kSleepAngular = 0.1f;
+constexpr float kNotANumber = std::numeric_limits<float>::quiet_NaN();
 
 int groupAll() { return -1; }
 
@@ -169,7 +171,7 @@ void BulletState::createBody(BodyRec& rec, Rigidbody& rb) {
     rec.freezeRotation = !rb.freezeRotation;
     rec.useGravity = rb.useGravity;
     world.addRigidBody(&b, groupAll(), groupAll());
-    applyBodySettings(rec, rb);
+    applyBodySettings(rec, rb, true);
     if (!rec.kinematic) {
         b.setLinearVelocity(toBt(rb.velocity()));
         b.setAngularVelocity(toBt(rb.angularVelocity()));
@@ -178,7 +180,7 @@ void BulletState::createBody(BodyRec& rec, Rigidbody& rb) {
     shapeWork = true;
 }
 
-void BulletState::applyBodySettings(BodyRec& rec, Rigidbody& rb) {
+void BulletState::applyBodySettings(BodyRec& rec, Rigidbody& rb, bool creating) {
     btRigidBody& b = *rec.body;
     bool kinematic = rb.isKinematic;
     float mass = rb.effectiveMass();
@@ -195,7 +197,14 @@ void BulletState::applyBodySettings(BodyRec& rec, Rigidbody& rb) {
             b.setInterpolationWorldTransform(b.getWorldTransform());
             b.setLinearVelocity(btVector3(0, 0, 0));
             b.setAngularVelocity(btVector3(0, 0, 0));
+            // The velocities it had when it was taken hold of; none when it starts held.
+            rec.heldVelocity = creating ? Vec3(kNotANumber) : rb.velocity();
+            rec.heldAngularVelocity = creating ? Vec3(kNotANumber) : rb.angularVelocity();
         } else {
+            // Let go, it starts from rest, not with the speed it had when it was taken hold of, unless code has
+            // given it a velocity since.
+            if (!creating && rb.velocity() == rec.heldVelocity && rb.angularVelocity() == rec.heldAngularVelocity)
+                rb.storeState(Vec3(0.f), Vec3(0.f), rb.isSleeping());
             b.setLinearVelocity(toBt(rb.velocity()));
             b.setAngularVelocity(toBt(rb.angularVelocity()));
         }

@@ -144,6 +144,8 @@ struct BodyRec {
     Vec3 lastPos{0.f};
     Quat lastRot = identityQuat();
     ObjectTag tag;
+    /// Its velocities when it was last made kinematic (not numbers when it was made so): what a release forgets.
+    Vec3 heldVelocity{0.f}, heldAngularVelocity{0.f};
 };
 
 /// Keeps the body's tag up to date with its child list.
@@ -427,7 +429,8 @@ struct BulletState {
 
     // BulletShapes.cpp: shapes, placement, compounds and mass.
     void createBody(BodyRec& rec, Rigidbody& rb);
-    void applyBodySettings(BodyRec& rec, Rigidbody& rb);
+    /// Brings the Bullet body up to the component's values (`creating`: its first time).
+    void applyBodySettings(BodyRec& rec, Rigidbody& rb, bool creating = false);
     void buildCollider(ColliderRec& rec, Collider& c, BodyRec* owner, const ShapeKey& key);
     void unplace(ColliderRec& rec);
     void rebuildCompound(BodyRec& rec);
