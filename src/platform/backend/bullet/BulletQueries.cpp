@@ -78,6 +78,11 @@ std::vector<RaycastHit> BulletState::cast(Vec3 origin, Vec3 direction, float max
                                           bool triggers, bool nearestOnly) {
     std::vector<RaycastHit> out;
     float len = glm::length(direction);
+    // A direction too long for its length to be a float is shortened first (any length will do).
+    if (std::isinf(len) && std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(direction.z)) {
+        direction /= std::max({std::fabs(direction.x), std::fabs(direction.y), std::fabs(direction.z)});
+        len = glm::length(direction);
+    }
     if (!(len > 1e-12f) || !std::isfinite(len) || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
         !std::isfinite(origin.z) || std::isnan(maxDistance) || maxDistance < 0.f)
         return out;
