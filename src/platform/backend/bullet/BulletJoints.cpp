@@ -115,7 +115,12 @@ void BulletState::formJoint(JointRec& rec, Joint& j, BodyRec& a, BodyRec* b) {
 
 void BulletState::unformJoint(JointRec& rec) {
     ++shapeEpoch;
-    if (rec.constraint) world.removeConstraint(rec.constraint.get());
+    if (rec.constraint) {
+        world.removeConstraint(rec.constraint.get());
+        // A body that slept hanging by the joint would hang on where it was: it wakes and falls.
+        for (BodyRec* side : {rec.a, rec.b})
+            if (side && side->body && !side->body->isActive()) side->body->activate(true);
+    }
     rec.constraint.reset();
     rec.a = rec.b = nullptr;
     if (Joint* j = rec.ref.get()) j->setFormed(false);
