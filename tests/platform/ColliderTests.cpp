@@ -211,6 +211,39 @@ TEST(Colliders, MeshAssetsServeAsTrianglesAndAsHulls) {
     EXPECT_NEAR(t.physics().raycast(Vec3(3, 5, 3), Vec3(0, -1, 0))->distance, 5.f, 0.01f);
 }
 
+// Bullet names the triangle, not the body's child, for a point on a triangle mesh: with two meshes on one
+// body, contacts and rays must still name the mesh they meet.
+TEST(Colliders, TwoTriangleMeshesOnOneBodyAreToldApart) {
+    PhysicsWorld t;
+    auto& deck = t.object("Deck");
+    t.body(deck, true);
+    for (const char* name : {"Fore", "Aft"}) {
+        auto& part = t.object(name, Vec3(name[0] == 'F' ? 0.f : 10.f, 0, 0), &deck.transform());
+        auto& m = part.addComponent<plat::MeshCollider>();
+        m.vertices = {{-3, 0, -3}, {3, 0, -3}, {3, 0, 3}, {-3, 0, 3}};
+        m.indices = {0, 1, 2, 0, 2, 3};
+    }
+    std::vector<test::ContactRecorder*> logs;
+    for (float x : {0.f, 10.f}) {
+        auto& ball = t.object(x == 0.f ? "ForeBall" : "AftBall", Vec3(x, 1, 0));
+        t.body(ball);
+        t.sphere(ball);
+        logs.push_back(&t.recorder(ball));
+    }
+    t.steps(60);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string mesh = i == 0 ? "Fore" : "Aft";
+        SCOPED_TRACE(mesh);
+        const auto* enter = logs[i]->first(plat::ContactEvent::CollisionEnter);
+        ASSERT_TRUE(enter);
+        EXPECT_EQ(enter->other, mesh);
+        EXPECT_EQ(logs[i]->entries.back().other, mesh);
+        auto hit = t.physics().raycast(Vec3(i == 0 ? 2.f : 12.f, 5, 2), Vec3(0, -1, 0));
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->name(), mesh);
+    }
+}
+
 TEST(Colliders, TriangleMeshOnADynamicBodyUsesItsHull) {
     PhysicsWorld t;
     t.object("Ground").addComponent<plat::PlaneCollider>();

@@ -16,16 +16,16 @@ constexpr btScalar kTouchDistance = 0.01f;
 
 const ObjectTag* tagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
 
-/// The collider behind one side of a contact point: the object's own, or the compound child it names.
-ColliderRec* colliderFor(const ObjectTag* tag, int index, int part) {
+/// The collider behind one side of a contact point (`at`, on that side): the object's own, or the compound
+/// child it names.
+ColliderRec* colliderFor(const ObjectTag* tag, int index, int part, const btVector3& at) {
     if (tag->sole) return tag->sole; // what the lines below would find, whatever the point
     if (tag->collider) return tag->collider;
     if (!tag->body) return nullptr;
     const auto& children = tag->body->children;
     // A compound names its child (part -1); a triangle of a mesh child overwrites that with its own index.
     if (part == -1 && index >= 0 && static_cast<std::size_t>(index) < children.size()) return children[index];
-    for (ColliderRec* c : children)
-        if (c->concave) return c;
+    if (ColliderRec* c = concaveChildAt(*tag->body, at)) return c;
     return children.empty() ? nullptr : children.front();
 }
 
@@ -452,8 +452,8 @@ void BulletState::trackContacts(World& w) {
         bool asked = false, paired = false;
         for (int k = 0; k < count; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
-            ColliderRec* c0 = colliderFor(t0, p.m_index0, p.m_partId0);
-            ColliderRec* c1 = colliderFor(t1, p.m_index1, p.m_partId1);
+            ColliderRec* c0 = colliderFor(t0, p.m_index0, p.m_partId0, p.m_positionWorldOnA);
+            ColliderRec* c1 = colliderFor(t1, p.m_index1, p.m_partId1, p.m_positionWorldOnB);
             if (!asked) {
                 paired = pairable(physics, c0, c1);
                 asked = fixedSides;

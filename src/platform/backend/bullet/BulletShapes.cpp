@@ -148,6 +148,26 @@ const char* shapeName(ColliderShape s) {
 
 } // namespace
 
+ColliderRec* concaveChildAt(const BodyRec& body, const btVector3& at) {
+    ColliderRec* first = nullptr;
+    int count = 0;
+    for (ColliderRec* c : body.children)
+        if (c->concave) first = first ? first : c, ++count;
+    if (count < 2 || !body.body) return first;
+    const btTransform& t = body.body->getWorldTransform();
+    const btVector3 slack(kHullMargin, kHullMargin, kHullMargin);
+    for (ColliderRec* c : body.children) {
+        if (!c->concave || !c->shape) continue;
+        btVector3 lo, hi;
+        c->shape->getAabb(t * c->local, lo, hi);
+        lo -= slack, hi += slack;
+        if (at.x() >= lo.x() && at.y() >= lo.y() && at.z() >= lo.z() && at.x() <= hi.x() && at.y() <= hi.y() &&
+            at.z() <= hi.z())
+            return c;
+    }
+    return first;
+}
+
 // ---- bodies ---------------------------------------------------------------------------------------------
 
 void BulletState::createBody(BodyRec& rec, Rigidbody& rb) {

@@ -148,6 +148,10 @@ struct BodyRec {
     Vec3 heldVelocity{0.f}, heldAngularVelocity{0.f};
 };
 
+/// The triangle-mesh child of a body at a world point: the one whose box holds it, when several could
+/// (Bullet names the triangle, not the child), else the first.
+ColliderRec* concaveChildAt(const BodyRec& body, const btVector3& at);
+
 /// Keeps the body's tag up to date with its child list.
 inline void noteChildren(BodyRec& b) { b.tag.sole = b.children.size() == 1 ? b.children.front() : nullptr; }
 
