@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <string>
 
 using plat::Vec3;
 using test::PhysicsWorld;
@@ -143,6 +145,58 @@ TEST(Colliders, StaticTriangleMeshHoldsBodiesAndBadMeshesAreSkipped) {
     }
 }
 
+// Values that make no shape are warned about once and skipped for as long as they stay; mended, they count.
+TEST(Colliders, ValuesThatMakeNoShapeWarnOnceUntilMended) {
+    struct Case {
+        const char* name;
+        bool onBody;
+        std::function<void(plat::GameObject&)> spoil, mend;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"box size not a number", false,
+         [&](plat::GameObject& o) { o.getComponent<plat::BoxCollider>()->size.x = nan; },
+         [](plat::GameObject& o) { o.getComponent<plat::BoxCollider>()->size = Vec3(1.f); }},
+        {"box centre not a number, on a body", true,
+         [&](plat::GameObject& o) { o.getComponent<plat::BoxCollider>()->center.y = nan; },
+         [](plat::GameObject& o) { o.getComponent<plat::BoxCollider>()->center = Vec3(0.f); }},
+        {"radius endless", false,
+         [](plat::GameObject& o) {
+             o.getComponent<plat::BoxCollider>()->setEnabled(false);
+             o.addComponent<plat::SphereCollider>().radius = std::numeric_limits<float>::infinity();
+         },
+         [](plat::GameObject& o) { o.getComponent<plat::SphereCollider>()->radius = 0.5f; }},
+        {"radius not a number, on a body", true,
+         [&](plat::GameObject& o) {
+             o.getComponent<plat::BoxCollider>()->setEnabled(false);
+             o.addComponent<plat::SphereCollider>().radius = nan;
+         },
+         [](plat::GameObject& o) { o.getComponent<plat::SphereCollider>()->radius = 0.5f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld t;
+        t.watch.allow("not a finite number");
+        auto& o = t.object("Thing");
+        if (c.onBody) t.body(o, true);
+        t.box(o);
+        t.steps(1);
+        c.spoil(o);
+        t.steps(10);
+        int warnings = 0;
+        for (const std::string& l : t.lines()) warnings += l.find("not a finite number") != std::string::npos;
+        EXPECT_EQ(warnings, 1);
+        EXPECT_TRUE(
+            t.log.contains("on 'Thing' has a size, centre or scale that is not a finite number; it is skipped"));
+        EXPECT_FALSE(t.physics().raycast(Vec3(0, 5, 0), Vec3(0, -1, 0)));
+        c.mend(o);
+        t.steps(1);
+        auto hit = t.physics().raycast(Vec3(0, 5, 0), Vec3(0, -1, 0));
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, 4.5f, 0.01f);
+    }
+}
+
 TEST(Colliders, MeshAssetsServeAsTrianglesAndAsHulls) {
     PhysicsWorld t;
     auto& floor = t.object("Floor").addComponent<plat::MeshCollider>();
@@ -155,6 +209,39 @@ TEST(Colliders, MeshAssetsServeAsTrianglesAndAsHulls) {
     t.steps(150);
     EXPECT_NEAR(o.transform().position().y, 0.51f, 0.02f);
     EXPECT_NEAR(t.physics().raycast(Vec3(3, 5, 3), Vec3(0, -1, 0))->distance, 5.f, 0.01f);
+}
+
+// Bullet names the triangle, not the body's child, for a point on a triangle mesh: with two meshes on one
+// body, contacts and rays must still name the mesh they meet.
+TEST(Colliders, TwoTriangleMeshesOnOneBodyAreToldApart) {
+    PhysicsWorld t;
+    auto& deck = t.object("Deck");
+    t.body(deck, true);
+    for (const char* name : {"Fore", "Aft"}) {
+        auto& part = t.object(name, Vec3(name[0] == 'F' ? 0.f : 10.f, 0, 0), &deck.transform());
+        auto& m = part.addComponent<plat::MeshCollider>();
+        m.vertices = {{-3, 0, -3}, {3, 0, -3}, {3, 0, 3}, {-3, 0, 3}};
+        m.indices = {0, 1, 2, 0, 2, 3};
+    }
+    std::vector<test::ContactRecorder*> logs;
+    for (float x : {0.f, 10.f}) {
+        auto& ball = t.object(x == 0.f ? "ForeBall" : "AftBall", Vec3(x, 1, 0));
+        t.body(ball);
+        t.sphere(ball);
+        logs.push_back(&t.recorder(ball));
+    }
+    t.steps(60);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string mesh = i == 0 ? "Fore" : "Aft";
+        SCOPED_TRACE(mesh);
+        const auto* enter = logs[i]->first(plat::ContactEvent::CollisionEnter);
+        ASSERT_TRUE(enter);
+        EXPECT_EQ(enter->other, mesh);
+        EXPECT_EQ(logs[i]->entries.back().other, mesh);
+        auto hit = t.physics().raycast(Vec3(i == 0 ? 2.f : 12.f, 5, 2), Vec3(0, -1, 0));
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->name(), mesh);
+    }
 }
 
 TEST(Colliders, TriangleMeshOnADynamicBodyUsesItsHull) {

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 using plat::ConeTwistJoint;
 using plat::HingeJoint;
@@ -103,6 +107,61 @@ TEST(Joints, LinkedBodyFollowsAKinematicBodyMovedByItsTransform) {
         EXPECT_NEAR(glm::distance(pivot, top.transform().position()), 0.f, 0.05f) << "step " << i;
     }
     EXPECT_GT(arm.transform().position().x, 1.5f);
+}
+
+// A pivot that is not a number would throw the bodies out of range at every step (each time put back and
+// warned about): the joint is not formed, with one warning, until the pivot is a number again.
+TEST(Joints, JointWithAnAnchorThatIsNotANumberWaitsForAFiniteOne) {
+    PhysicsWorld t;
+    t.watch.allow("has an anchor that is not a finite number");
+    auto& j = pendulum<HingeJoint>(t);
+    t.steps(2);
+    ASSERT_TRUE(j.isFormed());
+    j.anchor.y = std::numeric_limits<float>::quiet_NaN();
+    t.steps(10);
+    EXPECT_FALSE(j.isFormed());
+    EXPECT_EQ(t.lines(), std::vector<std::string>{
+                             "HingeJoint on 'Bob' has an anchor that is not a finite number; it is not formed"});
+    EXPECT_LT(t.world->find("Bob")->transform().position().y, -0.1f); // it falls free
+    j.anchor.y = 0.f;
+    t.steps(1);
+    EXPECT_TRUE(j.isFormed());
+}
+
+// A body that came to rest hanging by a joint sleeps; whichever way the joint lets go of it, it falls.
+TEST(Joints, BodyAsleepOnAJointFallsWhenTheJointLetsGo) {
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsWorld&, HingeJoint&, Rigidbody& anchor)> letGo;
+    };
+    const Case cases[] = {
+        {"the other body destroyed",
+         [](PhysicsWorld& t, HingeJoint&, Rigidbody& anchor) { t.world->destroy(&anchor.gameObject()); }},
+        {"the other body switched off",
+         [](PhysicsWorld&, HingeJoint&, Rigidbody& anchor) { anchor.setEnabled(false); }},
+        {"the joint switched off", [](PhysicsWorld&, HingeJoint& j, Rigidbody&) { j.setEnabled(false); }},
+        {"the joint destroyed", [](PhysicsWorld& t, HingeJoint& j, Rigidbody&) { t.world->destroy(&j); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld t;
+        auto& anchor = t.object("Anchor", Vec3(0, 5, 0));
+        auto& anchorBody = t.body(anchor, true);
+        auto& bob = t.object("Bob", Vec3(0, 4, 0));
+        auto& bobBody = t.body(bob);
+        t.sphere(bob, 0.1f);
+        auto& j = bob.addComponent<HingeJoint>();
+        j.connectedBody = plat::Ref<Rigidbody>(&anchorBody);
+        j.anchor = Vec3(0, 1, 0);
+        j.axis = Vec3(0, 0, 1);
+        t.steps(300);
+        ASSERT_TRUE(bobBody.isSleeping());
+        ASSERT_NEAR(bob.transform().position().y, 4.f, 1e-3f);
+        c.letGo(t, j, anchorBody);
+        t.steps(20);
+        EXPECT_FALSE(bobBody.isSleeping());
+        EXPECT_LT(bob.transform().position().y, 3.5f);
+    }
 }
 
 TEST(Joints, JointWaitsForItsBodiesAndBreaksForGoodWhenTheOtherIsDestroyed) {

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 using plat::ContactEvent;
 using plat::GameObject;
@@ -449,6 +453,50 @@ TEST(PhysicsContacts, DestroyedSideGetsNoHookAndTheSurvivorGetsItsExit) {
     EXPECT_EQ(t.bullet->touchingPairCount(), 0);
 }
 
+// A collider that changes body while it touches: what it touches is told of its body as it is now, and its
+// collisions reach that body's object, not the one it left.
+TEST(PhysicsContacts, ColliderThatChangesBodyWhileTouchingNamesItsNewBody) {
+    PhysicsWorld t;
+    auto& floor = t.object("Floor", Vec3(0, -0.5f, 0));
+    t.box(floor, Vec3(40, 1, 40));
+    auto& floorLog = t.recorder(floor);
+    auto& ring = t.object("Ring", Vec3(0, 1.2f, 0)); // a trigger carried by a body of its own
+    t.body(ring, true);
+    t.box(ring, Vec3(2.f), true);
+    auto& ringLog = t.recorder(ring);
+    auto& a = t.object("A", Vec3(0, 0.49f, 0));
+    auto& aBody = t.body(a, true);
+    auto& aLog = t.recorder(a);
+    auto& b = t.object("B", Vec3(3, 0.49f, 0));
+    auto& bBody = t.body(b, true);
+    auto& bLog = t.recorder(b);
+    auto& part = t.object("Part", Vec3(0, 0.49f, 0), &a.transform());
+    t.box(part);
+    t.steps(3);
+    ASSERT_EQ(floorLog.count(ContactEvent::CollisionEnter), 1);
+    ASSERT_EQ(ringLog.count(ContactEvent::TriggerEnter), 1);
+    EXPECT_EQ(floorLog.entries.back().contact.body.get(), &aBody);
+    EXPECT_EQ(ringLog.entries.back().contact.body.get(), &aBody);
+
+    part.transform().setParent(&b.transform(), true);
+    const std::size_t aMark = aLog.entries.size(), bMark = bLog.entries.size();
+    t.steps(2);
+    EXPECT_EQ(floorLog.entries.back().contact.body.get(), &bBody);
+    EXPECT_EQ(ringLog.entries.back().contact.body.get(), &bBody);
+    EXPECT_EQ(aLog.entries.size(), aMark);
+    EXPECT_EQ(bLog.count(ContactEvent::CollisionStay), 2);
+    EXPECT_EQ(bLog.entries.size(), bMark + 2);
+
+    // Its body switched off, it is static: the floor lets go, the ring (on a body) still holds it, bodiless.
+    bBody.setEnabled(false);
+    t.steps(2);
+    EXPECT_EQ(floorLog.entries.back().event, ContactEvent::CollisionExit);
+    EXPECT_EQ(ringLog.entries.back().event, ContactEvent::TriggerStay);
+    EXPECT_FALSE(ringLog.entries.back().contact.body);
+    ASSERT_EQ(bLog.entries.size(), bMark + 3); // the floor's exit, as the pair was when it last touched
+    EXPECT_EQ(bLog.entries.back().event, ContactEvent::CollisionExit);
+}
+
 TEST(PhysicsContacts, TriggersNobodyHearsAreNotPairedUntilAListenerJoins) {
     PhysicsWorld t;
     auto& a = t.object("A");
@@ -520,6 +568,26 @@ TEST(PhysicsRays, NearestHitTable) {
          {0, -1, 0}},
         {"aside of everything", {0, 5, 0}, {1, 0, 0}, inf, plat::kAllLayers, true, nullptr, 0, {}},
         {"zero direction", {0, 5, 0}, {0, 0, 0}, inf, plat::kAllLayers, true, nullptr, 0, {}},
+        {"a direction too long for its length to be a float",
+         {0, 0, 0},
+         {3e19f, 0, 0},
+         inf,
+         plat::kAllLayers,
+         true,
+         "Zone",
+         1.5f,
+         {-1, 0, 0}},
+        {"no length", {1.5f, 0, 0}, {1, 0, 0}, 0.f, plat::kAllLayers, true, nullptr, 0, {}},
+        {"a length below zero", {1.5f, 0, 0}, {1, 0, 0}, -1.f, plat::kAllLayers, true, nullptr, 0, {}},
+        {"an origin that is not a number",
+         {std::nanf(""), 0, 0},
+         {1, 0, 0},
+         inf,
+         plat::kAllLayers,
+         true,
+         nullptr,
+         0,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -533,9 +601,49 @@ TEST(PhysicsRays, NearestHitTable) {
         EXPECT_EQ(hit->object->name(), c.hit);
         EXPECT_EQ(hit->collider->gameObject().name(), c.hit);
         EXPECT_NEAR(hit->distance, c.distance, 0.01f);
-        EXPECT_NEAR(glm::distance(hit->point, c.origin + glm::normalize(c.direction) * c.distance), 0.f, 0.01f);
+        const Vec3 d =
+            c.direction / std::max({std::fabs(c.direction.x), std::fabs(c.direction.y), std::fabs(c.direction.z)});
+        EXPECT_NEAR(glm::distance(hit->point, c.origin + glm::normalize(d) * c.distance), 0.f, 0.01f);
         EXPECT_NEAR(glm::distance(hit->normal, c.normal), 0.f, 1e-3f);
     }
+}
+
+// A ray that starts inside a collider does not hit it, whatever its shape and whether or not it is part of a
+// body of several colliders; it does hit what lies beyond.
+TEST(PhysicsRays, RayFromInsideAColliderPassesOutOfItForEveryShape) {
+    PhysicsWorld t;
+    t.sphere(t.object("Sphere", Vec3(0, 0, 0)), 1.f);
+    t.object("Capsule", Vec3(5, 0, 0)).addComponent<plat::CapsuleCollider>();
+    auto& hull = t.object("Hull", Vec3(10, 0, 0)).addComponent<plat::MeshCollider>();
+    hull.convex = true;
+    for (float x : {-1.f, 1.f})
+        for (float y : {-1.f, 1.f})
+            for (float z : {-1.f, 1.f}) hull.vertices.emplace_back(x, y, z);
+    auto& rig = t.object("Rig", Vec3(15, 0, 0));
+    t.body(rig, true);
+    t.box(t.object("Part", Vec3(15, 0, 0), &rig.transform()), Vec3(2.f));
+    t.box(t.object("Wing", Vec3(17, 0, 0), &rig.transform()), Vec3(1.f));
+    auto& ball = t.object("Ball", Vec3(20, 0, 0));
+    t.body(ball, false, false);
+    t.sphere(ball, 1.f);
+    t.box(t.object("Roof", Vec3(0, 4, 0)), Vec3(50, 1, 50));
+    t.steps(1);
+    for (const char* name : {"Sphere", "Capsule", "Hull", "Part", "Ball"}) {
+        SCOPED_TRACE(name);
+        const Vec3 from = t.world->find(name)->transform().position();
+        EXPECT_FALSE(t.physics().raycast(from, Vec3(0, 1, 0), 0.4f));
+        auto up = t.physics().raycast(from, Vec3(0, 1, 0));
+        ASSERT_TRUE(up);
+        EXPECT_EQ(up->object->name(), "Roof");
+        EXPECT_NEAR(up->distance, 3.5f, 0.01f);
+        std::vector<std::string> names;
+        for (auto& h : t.physics().raycastAll(from, Vec3(0, 1, 0))) names.push_back(h.object->name());
+        EXPECT_EQ(names, std::vector<std::string>{"Roof"});
+    }
+    auto wing = t.physics().raycast(Vec3(15, 0, 0), Vec3(1, 0, 0)); // out of the part, into its neighbour
+    ASSERT_TRUE(wing);
+    EXPECT_EQ(wing->object->name(), "Wing");
+    EXPECT_NEAR(wing->distance, 1.5f, 0.01f);
 }
 
 TEST(PhysicsRays, AllHitsNearestFirstAndBodiesNamed) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 using plat::ForceMode;
+using plat::GameObject;
 using plat::Rigidbody;
 using plat::Vec3;
 using test::PhysicsWorld;
@@ -179,6 +181,78 @@ TEST(RigidbodyMotion, KinematicBodiesFollowOnlyTheirTransformAndCanBeSwitched) {
     Vec3 held = o.transform().position();
     t.steps(10);
     EXPECT_EQ(o.transform().position(), held);
+}
+
+// A body asleep on a floor (or hovering without gravity) is left alone by Bullet until something wakes it:
+// every change that takes its support away, or pulls it, must.
+TEST(RigidbodySleep, SleepingBodyFallsWhenItsSupportOrPullChanges) {
+    struct Case {
+        const char* name;
+        bool hovering; // no gravity and no floor under it
+        std::function<void(PhysicsWorld&, GameObject& ball, GameObject& floor)> change;
+    };
+    const Case cases[] = {
+        {"gravity switched on", true,
+         [](PhysicsWorld&, GameObject& ball, GameObject&) { ball.getComponent<Rigidbody>()->useGravity = true; }},
+        {"the floor's layer no longer meets the ball's", false,
+         [](PhysicsWorld&, GameObject&, GameObject& floor) { floor.setLayer(3); }},
+        {"the ball's layer no longer meets the floor's", false,
+         [](PhysicsWorld&, GameObject& ball, GameObject&) { ball.setLayer(3); }},
+        {"the layer matrix parts them", false,
+         [](PhysicsWorld& t, GameObject&, GameObject&) { t.physics().setLayerCollision(0, 0, false); }},
+        {"the floor switched off", false,
+         [](PhysicsWorld&, GameObject&, GameObject& floor) {
+             floor.getComponent<plat::BoxCollider>()->setEnabled(false);
+         }},
+        {"the floor made a trigger", false,
+         [](PhysicsWorld&, GameObject&, GameObject& floor) {
+             floor.getComponent<plat::BoxCollider>()->isTrigger = true;
+         }},
+        {"the floor moved away", false,
+         [](PhysicsWorld&, GameObject&, GameObject& floor) { floor.transform().setPosition(Vec3(0, -3, 0)); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PhysicsWorld t;
+        t.physics().setLayerCollision(0, 3, false);
+        auto& floor = t.object("Floor", Vec3(0, k.hovering ? -10.f : -0.5f, 0));
+        t.box(floor, Vec3(4, 1, 4));
+        auto& ball = t.object("Ball", Vec3(0, 0.5f, 0));
+        Rigidbody& rb = t.body(ball, false, !k.hovering);
+        t.sphere(ball);
+        t.steps(250);
+        ASSERT_TRUE(rb.isSleeping());
+        ASSERT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+        k.change(t, ball, floor);
+        t.steps(20);
+        EXPECT_FALSE(rb.isSleeping());
+        EXPECT_LT(ball.transform().position().y, 0.f);
+    }
+}
+
+// A falling body taken hold of (made kinematic) and let go again starts from rest, not with the speed it had
+// when it was taken; a velocity that code gives it while it is held is the one it starts with.
+TEST(RigidbodyMotion, BodyLetGoAfterBeingHeldStartsFromRestOrFromTheVelocityGivenWhileHeld) {
+    for (bool given : {false, true}) {
+        SCOPED_TRACE(given ? "a velocity given while held" : "let go as it was");
+        PhysicsWorld t;
+        auto& o = t.object("Crate", Vec3(0, 50, 0));
+        Rigidbody& rb = t.body(o);
+        t.box(o);
+        t.steps(50);
+        ASSERT_NEAR(rb.velocity().y, -9.81f, 1e-3f);
+        rb.isKinematic = true;
+        t.steps(10);
+        const float heldAt = o.transform().position().y;
+        if (given) rb.setVelocity(Vec3(3, 0, 0));
+        t.steps(10);
+        EXPECT_EQ(o.transform().position().y, heldAt);
+        rb.isKinematic = false;
+        t.steps(1);
+        const Vec3 start = given ? Vec3(3, 0, 0) : Vec3(0.f);
+        EXPECT_NEAR(glm::distance(rb.velocity(), start + Vec3(0, -9.81f * kDt, 0)), 0.f, 1e-4f);
+        EXPECT_NEAR(o.transform().position().y, heldAt - 9.81f * kDt * kDt, 1e-4f);
+    }
 }
 
 TEST(RigidbodyMotion, KinematicBodyPushesDynamicOnes) {

@@ -16,16 +16,16 @@ constexpr btScalar kTouchDistance = 0.01f;
 
 const ObjectTag* tagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
 
-/// The collider behind one side of a contact point: the object's own, or the compound child it names.
-ColliderRec* colliderFor(const ObjectTag* tag, int index, int part) {
+/// The collider behind one side of a contact point (`at`, on that side): the object's own, or the compound
+/// child it names.
+ColliderRec* colliderFor(const ObjectTag* tag, int index, int part, const btVector3& at) {
     if (tag->sole) return tag->sole; // what the lines below would find, whatever the point
     if (tag->collider) return tag->collider;
     if (!tag->body) return nullptr;
     const auto& children = tag->body->children;
     // A compound names its child (part -1); a triangle of a mesh child overwrites that with its own index.
     if (part == -1 && index >= 0 && static_cast<std::size_t>(index) < children.size()) return children[index];
-    for (ColliderRec* c : children)
-        if (c->concave) return c;
+    if (ColliderRec* c = concaveChildAt(*tag->body, at)) return c;
     return children.empty() ? nullptr : children.front();
 }
 
@@ -56,13 +56,16 @@ GameObject* objectOf(ColliderRec& rec, std::uint64_t structure) {
     return rec.objectNow;
 }
 
-/// Fills one side of a pair from its collider; the references once, the changing values every step.
+/// Fills one side of a pair from its collider; the references once (and again when the collider may have
+/// changed body), the changing values every step.
 void updateSide(PairSide& s, ColliderRec& rec, bool first, std::uint64_t structure) {
     const BodyRec* b = rec.owner;
     if (first) {
         s.collider = rec.ref;
         s.object = rec.object;
-        if (b) s.body = b->ref, s.bodyObject = b->object;
+        s.body = b ? b->ref : Ref<Rigidbody>();
+        s.bodyObject = b ? b->object : Ref<GameObject>();
+        s.listenVersion = 0; // who hears of it is worked out afresh
     }
     s.velocity = !b ? Vec3(0.f) : b->kinematic ? fromBt(b->body->getLinearVelocity()) : b->preStepVelocity;
     // Kept for the exit of a side that is destroyed by then.
@@ -403,6 +406,8 @@ void BulletState::trackContacts(World& w) {
     const bool takeOver = contactEpoch == shapeEpoch;
     const std::uint64_t structure = w.structureVersion(); // no hook runs in the pass below
     contactEpoch = shapeEpoch;
+    const bool freshSides = ownersMoved;
+    ownersMoved = false;
     const auto predictive = world.predictiveManifolds();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -447,8 +452,8 @@ void BulletState::trackContacts(World& w) {
         bool asked = false, paired = false;
         for (int k = 0; k < count; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
-            ColliderRec* c0 = colliderFor(t0, p.m_index0, p.m_partId0);
-            ColliderRec* c1 = colliderFor(t1, p.m_index1, p.m_partId1);
+            ColliderRec* c0 = colliderFor(t0, p.m_index0, p.m_partId0, p.m_positionWorldOnA);
+            ColliderRec* c1 = colliderFor(t1, p.m_index1, p.m_partId1, p.m_positionWorldOnB);
             if (!asked) {
                 paired = pairable(physics, c0, c1);
                 asked = fixedSides;
@@ -486,8 +491,8 @@ void BulletState::trackContacts(World& w) {
                     st->feeds = 0;
                     st->recA = a;
                     st->recB = b;
-                    updateSide(st->a, *a, st->entering, structure);
-                    updateSide(st->b, *b, st->entering, structure);
+                    updateSide(st->a, *a, st->entering || freshSides, structure);
+                    updateSide(st->b, *b, st->entering || freshSides, structure);
                     // Who hears of it as last worked out: a guess that only decides where normals get turned.
                     st->pointsTurned = !hears(st->a) && hears(st->b);
                 }

@@ -56,6 +56,14 @@ void BulletState::syncJoints() {
         if (rec.constraint && (rec.a != a || rec.b != b || !desc.sameAs(rec.desc))) unformJoint(rec);
         j->setFormed(rec.constraint != nullptr);
         if (rec.constraint || broken || !a || (other && !b) || a == b) continue;
+        // Its pivot would carry the bodies out of range at every step; it waits for a finite one.
+        if (!std::isfinite(desc.anchor.x) || !std::isfinite(desc.anchor.y) || !std::isfinite(desc.anchor.z)) {
+            if (!rec.warned)
+                warn(j->typeName() + " on '" + j->gameObject().path() +
+                     "' has an anchor that is not a finite number; it is not formed");
+            rec.warned = true;
+            continue;
+        }
         formJoint(rec, *j, *a, b);
         j->setFormed(rec.constraint != nullptr);
     }
@@ -107,7 +115,12 @@ void BulletState::formJoint(JointRec& rec, Joint& j, BodyRec& a, BodyRec* b) {
 
 void BulletState::unformJoint(JointRec& rec) {
     ++shapeEpoch;
-    if (rec.constraint) world.removeConstraint(rec.constraint.get());
+    if (rec.constraint) {
+        world.removeConstraint(rec.constraint.get());
+        // A body that slept hanging by the joint would hang on where it was: it wakes and falls.
+        for (BodyRec* side : {rec.a, rec.b})
+            if (side && side->body && !side->body->isActive()) side->body->activate(true);
+    }
     rec.constraint.reset();
     rec.a = rec.b = nullptr;
     if (Joint* j = rec.ref.get()) j->setFormed(false);

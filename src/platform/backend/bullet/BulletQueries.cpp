@@ -20,6 +20,7 @@ struct AllHits : btCollisionWorld::RayResultCallback {
     std::uint32_t mask = kAllLayers;
     bool triggers = true;
     float length = 0.f;
+    btVector3 from{0, 0, 0}, to{0, 0, 0};
     std::vector<Candidate> hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -42,8 +43,7 @@ struct AllHits : btCollisionWorld::RayResultCallback {
                 static_cast<std::size_t>(info->m_triangleIndex) < children.size()) {
                 c = children[static_cast<std::size_t>(info->m_triangleIndex)];
             } else {
-                for (ColliderRec* ch : children)
-                    if (ch->concave) c = c ? c : ch;
+                c = concaveChildAt(*tag->body, from.lerp(to, r.m_hitFraction));
                 if (!c && !children.empty()) c = children.front();
             }
         }
@@ -78,6 +78,11 @@ std::vector<RaycastHit> BulletState::cast(Vec3 origin, Vec3 direction, float max
                                           bool triggers, bool nearestOnly) {
     std::vector<RaycastHit> out;
     float len = glm::length(direction);
+    // A direction too long for its length to be a float is shortened first (any length will do).
+    if (std::isinf(len) && std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(direction.z)) {
+        direction /= std::max({std::fabs(direction.x), std::fabs(direction.y), std::fabs(direction.z)});
+        len = glm::length(direction);
+    }
     if (!(len > 1e-12f) || !std::isfinite(len) || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
         !std::isfinite(origin.z) || std::isnan(maxDistance) || maxDistance < 0.f)
         return out;
@@ -94,7 +99,9 @@ std::vector<RaycastHit> BulletState::cast(Vec3 origin, Vec3 direction, float max
     cb.triggers = triggers;
     if (reach > 0.f) {
         cb.length = reach;
-        world.rayTest(toBt(origin), toBt(origin + d * reach), cb);
+        cb.from = toBt(origin);
+        cb.to = toBt(origin + d * reach);
+        world.rayTest(cb.from, cb.to, cb);
     }
     // Planes: hit from above only; a ray that starts below is inside.
     for (ColliderRec* rec : planes) {

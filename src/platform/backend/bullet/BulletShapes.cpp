@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace plat::bullet {
 
@@ -16,6 +17,7 @@ constexpr float kHullMargin = 0.01f;
 constexpr float kPlaneSlabHalf = 500.f;     // a plane on a body is a slab this wide either way
 constexpr float kPlaneSlabThickness = 0.01f;
 constexpr btScalar kSleepLinear = 0.1f, kSleepAngular = 0.1f;
+constexpr float kNotANumber = std::numeric_limits<float>::quiet_NaN();
 
 int groupAll() { return -1; }
 
@@ -146,6 +148,26 @@ const char* shapeName(ColliderShape s) {
 
 } // namespace
 
+ColliderRec* concaveChildAt(const BodyRec& body, const btVector3& at) {
+    ColliderRec* first = nullptr;
+    int count = 0;
+    for (ColliderRec* c : body.children)
+        if (c->concave) first = first ? first : c, ++count;
+    if (count < 2 || !body.body) return first;
+    const btTransform& t = body.body->getWorldTransform();
+    const btVector3 slack(kHullMargin, kHullMargin, kHullMargin);
+    for (ColliderRec* c : body.children) {
+        if (!c->concave || !c->shape) continue;
+        btVector3 lo, hi;
+        c->shape->getAabb(t * c->local, lo, hi);
+        lo -= slack, hi += slack;
+        if (at.x() >= lo.x() && at.y() >= lo.y() && at.z() >= lo.z() && at.x() <= hi.x() && at.y() <= hi.y() &&
+            at.z() <= hi.z())
+            return c;
+    }
+    return first;
+}
+
 // ---- bodies ---------------------------------------------------------------------------------------------
 
 void BulletState::createBody(BodyRec& rec, Rigidbody& rb) {
@@ -167,8 +189,9 @@ void BulletState::createBody(BodyRec& rec, Rigidbody& rb) {
     rec.mass = rb.effectiveMass();
     rec.continuous = rb.continuousCollision;
     rec.freezeRotation = !rb.freezeRotation;
+    rec.useGravity = rb.useGravity;
     world.addRigidBody(&b, groupAll(), groupAll());
-    applyBodySettings(rec, rb);
+    applyBodySettings(rec, rb, true);
     if (!rec.kinematic) {
         b.setLinearVelocity(toBt(rb.velocity()));
         b.setAngularVelocity(toBt(rb.angularVelocity()));
@@ -177,7 +200,7 @@ void BulletState::createBody(BodyRec& rec, Rigidbody& rb) {
     shapeWork = true;
 }
 
-void BulletState::applyBodySettings(BodyRec& rec, Rigidbody& rb) {
+void BulletState::applyBodySettings(BodyRec& rec, Rigidbody& rb, bool creating) {
     btRigidBody& b = *rec.body;
     bool kinematic = rb.isKinematic;
     float mass = rb.effectiveMass();
@@ -194,7 +217,14 @@ void BulletState::applyBodySettings(BodyRec& rec, Rigidbody& rb) {
             b.setInterpolationWorldTransform(b.getWorldTransform());
             b.setLinearVelocity(btVector3(0, 0, 0));
             b.setAngularVelocity(btVector3(0, 0, 0));
+            // The velocities it had when it was taken hold of; none when it starts held.
+            rec.heldVelocity = creating ? Vec3(kNotANumber) : rb.velocity();
+            rec.heldAngularVelocity = creating ? Vec3(kNotANumber) : rb.angularVelocity();
         } else {
+            // Let go, it starts from rest, not with the speed it had when it was taken hold of, unless code has
+            // given it a velocity since.
+            if (!creating && rb.velocity() == rec.heldVelocity && rb.angularVelocity() == rec.heldAngularVelocity)
+                rb.storeState(Vec3(0.f), Vec3(0.f), rb.isSleeping());
             b.setLinearVelocity(toBt(rb.velocity()));
             b.setAngularVelocity(toBt(rb.angularVelocity()));
         }
@@ -210,6 +240,11 @@ void BulletState::applyBodySettings(BodyRec& rec, Rigidbody& rb) {
     if (rb.continuousCollision != rec.continuous) {
         rec.continuous = rb.continuousCollision;
         updateMass(rec); // also sets the sweep sizes
+    }
+    if (rb.useGravity != rec.useGravity) {
+        rec.useGravity = rb.useGravity;
+        // Asleep, it would hang where it rested: gravity switched on makes it fall at this step.
+        if (rec.useGravity && !b.isActive()) b.activate(true);
     }
     if (rb.freezeRotation != rec.freezeRotation) {
         rec.freezeRotation = rb.freezeRotation;
@@ -243,6 +278,7 @@ void BulletState::unplace(ColliderRec& rec) {
 }
 
 void BulletState::buildCollider(ColliderRec& rec, Collider& c, BodyRec* owner, const ShapeKey& key) {
+    if (rec.built && rec.owner != owner) ownersMoved = true;
     BodyRec* oldOwner = rec.inCompound ? rec.owner : nullptr;
     unplace(rec);
     if (oldOwner) rebuildCompound(*oldOwner); // drops the old shape from the compound before it is freed

@@ -132,6 +132,7 @@ struct BodyRec {
     float mass = 1.f;
     bool continuous = true;
     bool freezeRotation = false;
+    bool useGravity = true;
     bool activeBeforeStep = false;
     /// Its scene object and that object's depth in the hierarchy, as read at structure version `objectAt`
     /// (the write-back reads them for the bodies that moved).
@@ -143,7 +144,13 @@ struct BodyRec {
     Vec3 lastPos{0.f};
     Quat lastRot = identityQuat();
     ObjectTag tag;
+    /// Its velocities when it was last made kinematic (not numbers when it was made so): what a release forgets.
+    Vec3 heldVelocity{0.f}, heldAngularVelocity{0.f};
 };
+
+/// The triangle-mesh child of a body at a world point: the one whose box holds it, when several could
+/// (Bullet names the triangle, not the child), else the first.
+ColliderRec* concaveChildAt(const BodyRec& body, const btVector3& at);
 
 /// Keeps the body's tag up to date with its child list.
 inline void noteChildren(BodyRec& b) { b.tag.sole = b.children.size() == 1 ? b.children.front() : nullptr; }
@@ -373,6 +380,9 @@ struct BulletState {
     /// Goes up whenever a collision object, shape, owner or layer changes; sleeping pairs are taken over
     /// from the last contact pass only while it stays.
     std::uint64_t shapeEpoch = 0, contactEpoch = 0;
+    /// A placed collider changed body (or became static) since the last contact pass: that pass reads every
+    /// touching pair's sides afresh, so that hooks reach the collider's body as it is now.
+    bool ownersMoved = false;
     Contact scratch;                     // the contact each hook is handed, reused
     std::vector<ColliderRec*> planes;    // static planes, which rays take by their equation
     std::vector<ColliderRec*> muted;     // colliders whose tags are muted, looked at again as the scene changes
@@ -423,7 +433,8 @@ struct BulletState {
 
     // BulletShapes.cpp: shapes, placement, compounds and mass.
     void createBody(BodyRec& rec, Rigidbody& rb);
-    void applyBodySettings(BodyRec& rec, Rigidbody& rb);
+    /// Brings the Bullet body up to the component's values (`creating`: its first time).
+    void applyBodySettings(BodyRec& rec, Rigidbody& rb, bool creating = false);
     void buildCollider(ColliderRec& rec, Collider& c, BodyRec* owner, const ShapeKey& key);
     void unplace(ColliderRec& rec);
     void rebuildCompound(BodyRec& rec);

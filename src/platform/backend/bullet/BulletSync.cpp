@@ -54,6 +54,22 @@ ShapeKey keyFor(const Collider& c, const BodyRec* owner, const Vec3* knownScale)
     return k;
 }
 
+/// Whether two keys hold the same values, counting a value that is not a number as equal to another such: a
+/// collider whose values made no shape is not built (and warned about) again while they stay as they are.
+bool sameValues(ShapeKey a, ShapeKey b) {
+    auto settle = [](float& x, float& y) {
+        if (std::isnan(x) && std::isnan(y)) x = y = 0.f;
+    };
+    for (int i = 0; i < 3; ++i) {
+        settle(a.desc.center[i], b.desc.center[i]);
+        settle(a.desc.size[i], b.desc.size[i]);
+        settle(a.scale[i], b.scale[i]);
+    }
+    settle(a.desc.radius, b.desc.radius);
+    settle(a.desc.height, b.desc.height);
+    return a == b;
+}
+
 /// Whether a transform from `o` up to, not including, `stop` (nullptr: the root) was written after `since`.
 bool movedSince(const GameObject& o, const GameObject* stop, std::uint64_t since) {
     for (const GameObject* g = &o; g && g != stop; g = g->parent())
@@ -253,7 +269,7 @@ bool BulletState::syncCollider(ColliderRec& rec, bool full) {
     BodyRec* owner = rec.foundOwner;
     ShapeKey key = keyFor(*c, owner, bodiesStand && rec.built ? &rec.key.scale : nullptr);
     bool rebuilt = false;
-    if (!rec.built || owner != rec.owner || !(key == rec.key)) {
+    if (!rec.built || owner != rec.owner || (!(key == rec.key) && (rec.shape || !sameValues(key, rec.key)))) {
         buildCollider(rec, *c, owner, key);
         rebuilt = true;
     } else if (c->gameObject().layer() != rec.layer) {
@@ -320,6 +336,8 @@ void BulletState::relayer(ColliderRec& rec, int layer) {
     if (rec.own) {
         setTagLayers(rec.tag, 1u << layer);
         world.refreshBroadphaseProxy(rec.own.get());
+        // What slept on a solid collider may no longer meet it and falls.
+        if (!rec.key.trigger && !rec.owner) wakeAround(*rec.own);
     } else if (rec.inCompound && rec.owner) {
         setTagLayers(rec.tag, 1u << layer);
         std::uint32_t layers = 0;

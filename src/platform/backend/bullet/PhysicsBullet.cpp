@@ -79,7 +79,7 @@ void BulletState::dropBody(BodyRec& rec) {
     for (auto& [s, j] : joints)
         if (j->a == &rec || j->b == &rec) unformJoint(*j);
     for (auto& [s, c] : colliders)
-        if (c->owner == &rec) unplace(*c);
+        if (c->owner == &rec) unplace(*c), ownersMoved = true;
     pending = true; // those colliders are static now
     ++bodiesVersion;
     if (rec.body) {

@@ -19,7 +19,9 @@ struct BulletState;
 ///   after the step dynamic bodies write their world poses to their transforms, parents before children.
 /// - Gravity, forces and drag are applied by the backend: v = (v + g·dt + forces) / (1 + drag·dt), then the
 ///   angular speed is clamped; Bullet's own damping is off. Bodies fall asleep after resting about 2 s below
-///   0.1 m/s and 0.1 rad/s, and wake when touched, moved, pushed or when what they rest on moves or goes.
+///   0.1 m/s and 0.1 rad/s, and wake when touched, moved, pushed, when what they rest on moves or goes (or
+///   leaves their layers), when a joint lets go of them or when their gravity is switched on. A kinematic
+///   body let go starts from rest unless code gave it a velocity while it was held.
 /// - A body's solid colliders form its shape; its triggers are objects of their own that ride along. A body
 ///   with one collider on its own object (no offset) is swept against fast motion; compound bodies are not.
 /// - Contacts are tracked per collider pair. A solid pair touches within 0.01 m, a trigger pair while it
