@@ -1,0 +1,141 @@
+// What the world does when hooks change the scene under it: destruction, moves and copies asked for from
+// inside hooks, templates handed to destroy, and scene changes.
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using plat::GameObject;
+using plat::Ref;
+using test::Probe;
+using test::TestWorld;
+
+namespace {
+
+/// Runs what a test gives it from one of its hooks.
+class Meddler : public plat::Component {
+public:
+    static constexpr const char* kTypeName = "Meddler";
+    std::function<void(Meddler&)> atEnable, atFrame, atDisable, atDestroy;
+
+protected:
+    void onEnable() override { run(atEnable); }
+    void onFrame() override { run(atFrame); }
+    void onDisable() override { run(atDisable); }
+    void onDestroy() override { run(atDestroy); }
+
+private:
+    void run(const std::function<void(Meddler&)>& fn) {
+        if (fn) fn(*this);
+    }
+};
+
+struct WorldLifecycle : ::testing::Test {
+    TestWorld t;
+    plat::World& w = *t.world;
+    WorldLifecycle() { t.types.add<Meddler>(); }
+    GameObject& make(const std::string& name, plat::Transform* parent = nullptr) {
+        return w.createObject(name, parent);
+    }
+};
+
+} // namespace
+
+TEST_F(WorldLifecycle, ATemplateHandedToDestroyIsRefusedAndStillCopies) {
+    ASSERT_TRUE(t.loadText(R"({
+      "templates": [{"name": "Boat", "components": [{"type": "Probe", "fields": {"Count": 3}}],
+                     "children": [{"name": "Oar", "components": [{"type": "Probe"}]}]}],
+      "objects": [{"name": "Keeper", "components": [{"type": "Probe", "fields": {"Target": {"template": "Boat"}}}]}]
+    })"));
+    t.watch.allow("template");
+    Ref<GameObject> boat = w.find("Keeper")->getComponent<Probe>()->Target;
+    ASSERT_TRUE(boat && boat->isTemplate());
+    w.destroy(boat.get());
+    w.destroy(boat->transform().child(0).gameObject().getComponent<Probe>());
+    t.frames(2);
+    ASSERT_TRUE(boat);
+    EXPECT_EQ(w.findTemplate("Boat"), boat.get());
+    EXPECT_EQ(boat->transform().child(0).gameObject().getComponents<Probe>().size(), 1u);
+    EXPECT_TRUE(t.log.contains("template"));
+    GameObject* copy = w.instantiate(*boat);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getComponent<Probe>()->Count, 3);
+    // The next scene frees the templates once.
+    ASSERT_TRUE(t.loadText(R"({"objects": [{"name": "Next"}]})", nullptr, "Next"));
+    EXPECT_FALSE(boat);
+}
+
+TEST_F(WorldLifecycle, ObjectsMadeByDestroyedHooksDuringASceneChangeGoWithTheOldScene) {
+    ASSERT_TRUE(t.loadText(R"({"objects": [{"name": "Old", "components": [{"type": "Meddler"}]}]})", nullptr, "Old"));
+    Ref<GameObject> spawned;
+    w.find("Old")->getComponent<Meddler>()->atDestroy = [&](Meddler& m) {
+        GameObject& s = m.world().createObject("Spawned");
+        s.addComponent<Probe>();
+        spawned = Ref<GameObject>(s);
+    };
+    ASSERT_TRUE(t.loadText(R"({"objects": [{"name": "New"}]})", nullptr, "New"));
+    EXPECT_FALSE(spawned);
+    EXPECT_EQ(t.lines("destroy Spawned").size(), 1u);
+}
+
+TEST_F(WorldLifecycle, ChildrenMovedInOrOutByADestroyedHook) {
+    GameObject& dying = make("Dying");
+    GameObject& leaving = make("Leaving", &dying.transform());
+    leaving.addComponent<Probe>();
+    GameObject& outsider = make("Outsider");
+    outsider.addComponent<Probe>();
+    Ref<GameObject> made;
+    auto& m = dying.addComponent<Meddler>();
+    m.atDestroy = [&](Meddler& self) {
+        leaving.transform().setParent(nullptr);
+        outsider.transform().setParent(&self.transform());
+        GameObject& c = self.world().createObject("Made", &self.transform());
+        c.addComponent<Probe>();
+        made = Ref<GameObject>(c);
+    };
+    Ref<GameObject> rl(leaving), ro(outsider);
+    w.destroy(&dying);
+    t.frames(1);
+    // What hangs below it when it goes goes with it, after its hooks; what had its hooks goes from wherever
+    // it hangs now. Nothing is left half destroyed or freed without its hooks.
+    EXPECT_FALSE(ro);
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(rl);
+    EXPECT_EQ(t.lines("destroy Outsider").size(), 1u);
+    EXPECT_EQ(t.lines("destroy Made").size(), 1u);
+    EXPECT_EQ(t.lines("destroy Leaving").size(), 1u);
+    EXPECT_EQ(w.sceneObjects().size(), 0u);
+}
+
+TEST_F(WorldLifecycle, AnUnknownSceneAskedForFromAHookKeepsTheCurrentOne) {
+    ASSERT_TRUE(t.loadText(R"({"objects": [{"name": "Here", "components": [{"type": "Meddler"}, {"type": "Probe"}]}]})",
+                           nullptr, "Here"));
+    t.watch.allow("NoSuchScene");
+    int asked = 0;
+    w.find("Here")->getComponent<Meddler>()->atFrame = [&](Meddler& m) {
+        if (asked++ == 0) m.loadScene("NoSuchScene");
+    };
+    t.frames(3);
+    EXPECT_EQ(w.activeSceneName(), "Here");
+    ASSERT_TRUE(w.find("Here"));
+    EXPECT_EQ(t.lines("frame Here").size(), 3u);
+    EXPECT_TRUE(t.log.contains("NoSuchScene"));
+}
+
+TEST_F(WorldLifecycle, ComponentsSwitchedBackOnByADestroyedHookStayDown) {
+    // Every enabled hook is matched by a disabled one: a component that was switched on again after its
+    // destruction's hooks would go without ever hearing it was switched off.
+    GameObject& o = make("O");
+    auto& p = o.addComponent<Probe>();
+    o.addComponent<Meddler>().atDestroy = [&](Meddler& m) {
+        p.setEnabled(false);
+        p.setEnabled(true);
+        m.gameObject().setActive(false);
+        m.gameObject().setActive(true);
+    };
+    w.destroy(&o);
+    t.frames(1);
+    EXPECT_EQ(t.lines("enable O").size(), t.lines("disable O").size());
+    EXPECT_EQ(t.lines("destroy O").size(), 1u);
+}
