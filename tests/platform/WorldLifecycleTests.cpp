@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 using plat::GameObject;
 using plat::Ref;
@@ -31,10 +33,24 @@ private:
     }
 };
 
+/// Counts the waits of a sequence that have ended.
+class Waiter : public plat::Component {
+public:
+    static constexpr const char* kTypeName = "Waiter";
+    int woke = 0;
+    plat::Sequence waitFor(double seconds) {
+        co_await plat::Wait{seconds};
+        ++woke;
+    }
+};
+
 struct WorldLifecycle : ::testing::Test {
     TestWorld t;
     plat::World& w = *t.world;
-    WorldLifecycle() { t.types.add<Meddler>(); }
+    WorldLifecycle() {
+        t.types.add<Meddler>();
+        t.types.add<Waiter>();
+    }
     GameObject& make(const std::string& name, plat::Transform* parent = nullptr) {
         return w.createObject(name, parent);
     }
@@ -138,4 +154,64 @@ TEST_F(WorldLifecycle, ComponentsSwitchedBackOnByADestroyedHookStayDown) {
     t.frames(1);
     EXPECT_EQ(t.lines("enable O").size(), t.lines("disable O").size());
     EXPECT_EQ(t.lines("destroy O").size(), 1u);
+}
+
+TEST_F(WorldLifecycle, ATemplateStaysATemplateWhenGivenAParent) {
+    ASSERT_TRUE(t.loadText(R"({
+      "templates": [{"name": "Boat", "components": [{"type": "Probe"}], "children": [{"name": "Oar"}]}],
+      "objects": [{"name": "Keeper", "components": [{"type": "Probe", "fields": {"Target": {"template": "Boat"}}}]},
+                  {"name": "Dock", "components": [{"type": "Probe"}]}]
+    })"));
+    t.watch.allow("is a template");
+    Ref<GameObject> boat = w.find("Keeper")->getComponent<Probe>()->Target;
+    GameObject* dock = w.find("Dock");
+    ASSERT_TRUE(boat && dock);
+    t.log.clearRecorded();
+    boat->transform().setParent(&dock->transform());
+    EXPECT_TRUE(boat->isTemplate());
+    EXPECT_EQ(boat->transform().parent(), nullptr);
+    EXPECT_TRUE(t.lines("create Boat").empty());
+    // Were it below the dock, it would go with it and leave the scene's templates pointing at nothing.
+    w.destroy(dock);
+    t.frames(1);
+    EXPECT_EQ(w.findTemplate("Boat"), boat.get());
+    ASSERT_TRUE(w.instantiate(*boat));
+    ASSERT_TRUE(t.loadText(R"({"objects": [{"name": "Next"}]})", nullptr, "Next"));
+    EXPECT_FALSE(boat);
+}
+
+TEST_F(WorldLifecycle, DelaysOfZeroOrLessOrNoNumberAllMeanTheNextFrameAndStandStillAtTimeScaleZero) {
+    for (double delay : {0.0, -1.0, std::nan(""), -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(delay);
+        GameObject& o = make("O");
+        auto& p = o.addComponent<Probe>();
+        auto& s = o.addComponent<Waiter>();
+        w.time().setTimeScale(0.f);
+        p.callLater("Bump", delay);
+        s.startSequence(s.waitFor(delay));
+        t.frames(3);
+        EXPECT_EQ(p.Count, 0);
+        EXPECT_EQ(s.woke, 0);
+        w.time().setTimeScale(1.f);
+        t.frames(1);
+        EXPECT_EQ(p.Count, 1);
+        EXPECT_EQ(s.woke, 1);
+        w.destroy(&o);
+        t.frames(1);
+    }
+}
+
+TEST_F(WorldLifecycle, AWholeNumberOperationGivenARealBeyondTheIntRangeGetsTheNearestItHolds) {
+    struct Case {
+        float arg;
+        int count;
+    };
+    for (Case c : {Case{2.75f, 2}, Case{-2.75f, -2}, Case{3e9f, std::numeric_limits<int>::max()},
+                   Case{-3e9f, std::numeric_limits<int>::min()}, Case{std::nanf(""), 0},
+                   Case{std::numeric_limits<float>::infinity(), std::numeric_limits<int>::max()}}) {
+        SCOPED_TRACE(c.arg);
+        auto& p = make("O").addComponent<Probe>();
+        EXPECT_TRUE(w.callOperation(p, "Add", c.arg));
+        EXPECT_EQ(p.Count, c.count);
+    }
 }
