@@ -215,3 +215,19 @@ TEST_F(WorldLifecycle, AWholeNumberOperationGivenARealBeyondTheIntRangeGetsTheNe
         EXPECT_EQ(p.Count, c.count);
     }
 }
+
+TEST_F(WorldLifecycle, AParentThatWouldCloseALoopIsRefusedAndTheHierarchyStays) {
+    t.watch.allow("its own descendant");
+    GameObject& a = make("A");
+    GameObject& b = make("B", &a.transform());
+    GameObject& c = make("C", &b.transform());
+    for (GameObject* below : {&a, &b, &c}) {
+        SCOPED_TRACE(below->name());
+        a.transform().setParent(&below->transform());
+        EXPECT_EQ(a.transform().parent(), nullptr);
+        EXPECT_EQ(c.transform().parent(), &b.transform());
+        EXPECT_EQ(c.transform().root(), &a.transform());
+    }
+    EXPECT_EQ(w.sceneObjects().size(), 3u);
+    EXPECT_EQ(t.lines("Transform.setParent: a parent cannot be its own descendant").size(), 3u);
+}
