@@ -79,9 +79,13 @@ Component& World::addComponentTo(GameObject& o, const ClassInfo& info) {
 }
 
 void World::activate(GameObject& o) {
-    // This object's components, then the children's.
+    // This object's components, then the children's: those it has now, and those its hooks hung elsewhere
+    // meanwhile (still active where they hang, with nothing of theirs come up yet).
+    std::vector<GameObject*> before = o.children_;
     if (!bringUp(o)) return;
-    auto children = o.children_;
+    std::vector<GameObject*> children = o.children_;
+    for (GameObject* ch : before)
+        if (std::find(children.begin(), children.end(), ch) == children.end()) children.push_back(ch);
     for (GameObject* ch : children)
         if (resolveObject(ch->id_) == ch && ch->activeInHierarchy()) activate(*ch);
 }

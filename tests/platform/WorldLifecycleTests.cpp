@@ -231,3 +231,28 @@ TEST_F(WorldLifecycle, AParentThatWouldCloseALoopIsRefusedAndTheHierarchyStays) 
     EXPECT_EQ(w.sceneObjects().size(), 3u);
     EXPECT_EQ(t.lines("Transform.setParent: a parent cannot be its own descendant").size(), 3u);
 }
+
+TEST_F(WorldLifecycle, AChildTakenAwayByItsParentsHooksWhileComingUpStillComesUp) {
+    // The parent's enabled hook hangs its child at the top level, where it is active: it comes up there all the
+    // same, when the parent is switched on and when a copy of it is made.
+    auto detachChild = [](Meddler& m) {
+        if (m.transform().childCount() > 0) m.transform().child(0).setParent(nullptr);
+    };
+    GameObject& o = make("O");
+    GameObject& child = make("Child", &o.transform());
+    child.addComponent<Probe>();
+    o.addComponent<Meddler>().atEnable = detachChild;
+    GameObject* copy = w.instantiate(o);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->transform().childCount(), 0u);
+    EXPECT_EQ(t.lines("enable Child").size(), 2u); // the original's, then the copy's
+    child.transform().setParent(&o.transform());
+    o.setActive(false);
+    t.log.clearRecorded();
+    o.setActive(true);
+    EXPECT_EQ(child.transform().parent(), nullptr);
+    EXPECT_EQ(t.lines("enable Child").size(), 1u);
+    t.log.clearRecorded();
+    t.frames(1);
+    EXPECT_EQ(t.lines("frame Child").size(), 2u);
+}
