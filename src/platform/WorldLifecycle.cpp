@@ -119,7 +119,9 @@ void World::componentEnabledChanged(Component& c) {
 }
 
 void World::deactivate(GameObject& o) {
+    // A disabled hook may switch the object back on: what is still on then stays on.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        if (o.activeInHierarchy()) return;
         Component& c = *o.components_[i];
         stopSequencesOf(c);
         if (c.live_) {
@@ -129,7 +131,7 @@ void World::deactivate(GameObject& o) {
     }
     auto children = o.children_;
     for (GameObject* ch : children)
-        if (resolveObject(ch->id_) == ch && ch->active_) deactivate(*ch);
+        if (resolveObject(ch->id_) == ch && ch->active_ && !ch->activeInHierarchy()) deactivate(*ch);
 }
 
 void World::activationChanged(GameObject& o, bool nowActive) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 using plat::GameObject;
 using plat::Ref;
@@ -255,4 +256,23 @@ TEST_F(WorldLifecycle, AChildTakenAwayByItsParentsHooksWhileComingUpStillComesUp
     t.log.clearRecorded();
     t.frames(1);
     EXPECT_EQ(t.lines("frame Child").size(), 2u);
+}
+
+TEST_F(WorldLifecycle, AnObjectSwitchedBackOnByADisabledHookHasAllItsComponentsOn) {
+    GameObject& o = make("O");
+    GameObject& child = make("Child", &o.transform());
+    child.addComponent<Probe>();
+    bool once = true;
+    o.addComponent<Meddler>().atDisable = [&](Meddler& m) {
+        if (std::exchange(once, false)) m.gameObject().setActive(true);
+    };
+    o.addComponent<Probe>();
+    t.log.clearRecorded();
+    o.setActive(false);
+    EXPECT_TRUE(o.activeInHierarchy());
+    t.frames(1);
+    // Whatever was switched off on the way is on again: every component of the object and its child still
+    // gets its frame.
+    EXPECT_EQ(t.lines("frame O").size(), 1u);
+    EXPECT_EQ(t.lines("frame Child").size(), 1u);
 }
