@@ -274,7 +274,7 @@ private:
     void finishSequence(std::map<std::uint64_t, SequenceEntry>::iterator it);
     void processDestroys();
     void destroyNow(GameObject& o);
-    /// Appends a subtree's objects, the root first, to `tree`.
+    /// Appends a subtree's objects to `tree` in scene order (the root first, depth first).
     static void collectTree(GameObject& root, std::vector<Ref<GameObject>>& tree);
     /// Frees a destroyed object after its hooks (`torn`: the objects whose hooks ran, when more than it).
     void finishDestroy(GameObject& o, const std::vector<Ref<GameObject>>& torn);

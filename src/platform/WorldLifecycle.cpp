@@ -227,11 +227,14 @@ void World::destroyNow(GameObject& o) {
 }
 
 void World::collectTree(GameObject& root, std::vector<Ref<GameObject>>& tree) {
-    std::size_t from = tree.size();
-    tree.emplace_back(&root);
-    for (std::size_t i = from; i < tree.size(); ++i)
-        if (GameObject* g = tree[i].get())
-            for (GameObject* c : g->children_) tree.emplace_back(c);
+    // Depth first, children in their order.
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        tree.emplace_back(g);
+        stack.insert(stack.end(), g->children_.rbegin(), g->children_.rend());
+    }
 }
 
 void World::finishDestroy(GameObject& o, const std::vector<Ref<GameObject>>& torn) {

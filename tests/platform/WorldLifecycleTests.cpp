@@ -83,6 +83,18 @@ TEST_F(WorldLifecycle, ATemplateHandedToDestroyIsRefusedAndStillCopies) {
     EXPECT_FALSE(boat);
 }
 
+TEST_F(WorldLifecycle, DestroyedHooksOfATreeRunInSceneOrder) {
+    GameObject& a = make("A");
+    GameObject& b = make("B", &a.transform());
+    make("C", &b.transform()).addComponent<Probe>();
+    make("D", &a.transform()).addComponent<Probe>();
+    a.addComponent<Probe>();
+    b.addComponent<Probe>();
+    w.destroy(&a);
+    t.frames(1);
+    EXPECT_EQ(t.lines("destroy"), (std::vector<std::string>{"destroy A", "destroy B", "destroy C", "destroy D"}));
+}
+
 TEST_F(WorldLifecycle, ObjectsMadeByDestroyedHooksDuringASceneChangeGoWithTheOldScene) {
     ASSERT_TRUE(t.loadText(R"({"objects": [{"name": "Old", "components": [{"type": "Meddler"}]}]})", nullptr, "Old"));
     Ref<GameObject> spawned;
