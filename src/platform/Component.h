@@ -181,6 +181,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    bool tornDown_ = false; // its destruction's hooks have run (or it is going without them)
 };
 
 namespace detail {

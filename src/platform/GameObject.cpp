@@ -279,6 +279,12 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     GameObject& self = *object_;
     GameObject* np = parent ? parent->object_ : nullptr;
     if (np == self.parent_) return;
+    // The world keeps each template by its root and frees it with the scene: a root hung below another
+    // object would be freed twice.
+    if (self.template_ && !self.parent_) {
+        self.world().log().error("Transform.setParent: '" + self.path() + "' is a template, which stays where it is");
+        return;
+    }
     for (GameObject* a = np; a; a = a->parent_)
         if (a == &self) {
             self.world().log().error("Transform.setParent: a parent cannot be its own descendant");

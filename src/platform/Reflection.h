@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -322,7 +323,13 @@ public:
 private:
     static int argInt(const OpArg& a) {
         if (auto* i = std::get_if<int>(&a)) return *i;
-        if (auto* f = std::get_if<float>(&a)) return static_cast<int>(*f);
+        // A real number becomes the nearest whole number the int holds, toward zero (no number at all reads 0).
+        if (auto* f = std::get_if<float>(&a)) {
+            if (!(*f == *f)) return 0;
+            if (*f >= 2147483647.f) return std::numeric_limits<int>::max();
+            if (*f <= -2147483648.f) return std::numeric_limits<int>::min();
+            return static_cast<int>(*f);
+        }
         return 0;
     }
     static float argFloat(const OpArg& a) {

@@ -16,6 +16,8 @@ namespace plat {
 constexpr int kMaxJsonDepth = 256;
 /// Deepest nesting of objects (children and template instances) a load may build.
 constexpr int kMaxObjectDepth = 64;
+/// Shortest physics step a scene may set (a frame runs up to a third of a second of steps).
+constexpr double kMinFixedStep = 0.001;
 /// Most objects one load may create.
 constexpr std::uint64_t kMaxSceneObjects = 200000;
 

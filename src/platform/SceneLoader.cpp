@@ -86,6 +86,7 @@ public:
             double step = 0;
             if (!jsonDouble(doc["fixedStep"], step) || step <= 0)
                 fail(file_, "/fixedStep", "expected a positive number");
+            if (step < kMinFixedStep) fail(file_, "/fixedStep", "expected a step of 0.001 seconds or more");
             fixedStep_ = step;
         }
         readDeclarations(doc, file_);

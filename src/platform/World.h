@@ -274,6 +274,13 @@ private:
     void finishSequence(std::map<std::uint64_t, SequenceEntry>::iterator it);
     void processDestroys();
     void destroyNow(GameObject& o);
+    /// Appends a subtree's objects to `tree` in scene order (the root first, depth first).
+    static void collectTree(GameObject& root, std::vector<Ref<GameObject>>& tree);
+    /// Frees a destroyed object after its hooks (`torn`: the objects whose hooks ran, when more than it).
+    void finishDestroy(GameObject& o, const std::vector<Ref<GameObject>>& torn);
+    static bool isInTree(const GameObject& g, const GameObject& root);
+    /// Takes an object off its parent or the roots and frees it with its subtree.
+    void unlinkAndRelease(GameObject& o);
     void destroyComponentNow(Component& c);
     void releaseObject(GameObject& o);
     void destroyScene();

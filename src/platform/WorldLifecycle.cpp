@@ -42,13 +42,15 @@ void World::runDueStarts() {
 // ---- created and enabled: the one way up --------------------------------------------------------------
 
 void World::runCreated(Component& c) {
-    if (c.created_ || c.destroyed_) return;
+    // A component whose destruction's hooks have run comes up no more, whatever those hooks switch on.
+    if (c.created_ || c.destroyed_ || c.tornDown_) return;
     c.created_ = true;
     runHook(c, &Component::onCreate);
 }
 
 void World::runEnabled(Component& c) {
-    if (!c.created_ || !c.enabled_ || c.live_ || c.destroyed_ || !c.object_->activeInHierarchy()) return;
+    if (!c.created_ || !c.enabled_ || c.live_ || c.destroyed_ || c.tornDown_ || !c.object_->activeInHierarchy())
+        return;
     c.live_ = true;
     runHook(c, &Component::onEnable);
     queueStart(c);
@@ -77,9 +79,13 @@ Component& World::addComponentTo(GameObject& o, const ClassInfo& info) {
 }
 
 void World::activate(GameObject& o) {
-    // This object's components, then the children's.
+    // This object's components, then the children's: those it has now, and those its hooks hung elsewhere
+    // meanwhile (still active where they hang, with nothing of theirs come up yet).
+    std::vector<GameObject*> before = o.children_;
     if (!bringUp(o)) return;
-    auto children = o.children_;
+    std::vector<GameObject*> children = o.children_;
+    for (GameObject* ch : before)
+        if (std::find(children.begin(), children.end(), ch) == children.end()) children.push_back(ch);
     for (GameObject* ch : children)
         if (resolveObject(ch->id_) == ch && ch->activeInHierarchy()) activate(*ch);
 }
@@ -113,7 +119,9 @@ void World::componentEnabledChanged(Component& c) {
 }
 
 void World::deactivate(GameObject& o) {
+    // A disabled hook may switch the object back on: what is still on then stays on.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        if (o.activeInHierarchy()) return;
         Component& c = *o.components_[i];
         stopSequencesOf(c);
         if (c.live_) {
@@ -123,7 +131,7 @@ void World::deactivate(GameObject& o) {
     }
     auto children = o.children_;
     for (GameObject* ch : children)
-        if (resolveObject(ch->id_) == ch && ch->active_) deactivate(*ch);
+        if (resolveObject(ch->id_) == ch && ch->active_ && !ch->activeInHierarchy()) deactivate(*ch);
 }
 
 void World::activationChanged(GameObject& o, bool nowActive) {
@@ -135,11 +143,21 @@ void World::activationChanged(GameObject& o, bool nowActive) {
 
 void World::destroy(GameObject* o, double delay) {
     if (!o || resolveObject(o->id_) != o) return;
+    // A template outlives every copy made of it; freeing it would leave the scene's list of them dangling.
+    if (o->template_) {
+        log_.error("Destroy: '" + o->path() + "' belongs to a template, which stays until the scene ends");
+        return;
+    }
     destroys_.push_back({Ref<GameObject>(o), {}, time_.time() + std::max(0.0, delay)});
 }
 
 void World::destroy(Component* c, double delay) {
     if (!c || resolveComponent(c->id_) != c) return;
+    if (c->object_->template_) {
+        log_.error("Destroy: " + c->typeName() + " on '" + c->object_->path() +
+                   "' belongs to a template, which stays until the scene ends");
+        return;
+    }
     destroys_.push_back({{}, Ref<Component>(c), time_.time() + std::max(0.0, delay)});
 }
 
@@ -162,6 +180,8 @@ void World::processDestroys() {
 }
 
 void World::tearDown(Component& c) {
+    if (c.tornDown_) return;
+    c.tornDown_ = true;
     // Calls and sequences the hooks start are cancelled as well.
     cancelCalls(c, {}, true);
     stopSequencesOf(c);
@@ -195,20 +215,57 @@ void World::destroyNow(GameObject& o) {
     // Hooks first, for the whole tree, while every object still exists.
     if (o.children_.empty()) {
         for (std::size_t i = 0; i < o.components_.size(); ++i) tearDown(*o.components_[i]);
-    } else {
-        std::vector<Ref<GameObject>> tree;
-        std::function<void(GameObject&)> walk = [&](GameObject& g) {
-            tree.emplace_back(&g);
-            for (GameObject* c : g.children_) walk(*c);
-        };
-        walk(o);
-        for (auto& ref : tree) {
-            GameObject* g = ref.get();
-            if (!g) continue;
-            for (std::size_t i = 0; i < g->components_.size(); ++i) tearDown(*g->components_[i]);
-        }
+        if (resolveObject(o.id_) != &o) return;
+        if (o.children_.empty()) return unlinkAndRelease(o);
     }
+    std::vector<Ref<GameObject>> tree;
+    collectTree(o, tree);
+    for (auto& ref : tree)
+        if (GameObject* g = ref.get())
+            for (std::size_t i = 0; i < g->components_.size(); ++i) tearDown(*g->components_[i]);
+    finishDestroy(o, tree);
+}
+
+void World::collectTree(GameObject& root, std::vector<Ref<GameObject>>& tree) {
+    // Depth first, children in their order.
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        tree.emplace_back(g);
+        stack.insert(stack.end(), g->children_.rbegin(), g->children_.rend());
+    }
+}
+
+void World::finishDestroy(GameObject& o, const std::vector<Ref<GameObject>>& torn) {
     if (resolveObject(o.id_) != &o) return;
+    // The hooks may have hung objects below it (they go with it, after their own hooks) or taken some of
+    // its objects away (their hooks have run: they go as well, from wherever they hang now).
+    std::vector<Ref<GameObject>> going;
+    for (int round = 0; round < 16; ++round) {
+        going.clear();
+        collectTree(o, going);
+        for (const auto& ref : torn)
+            if (GameObject* g = ref.get(); g && !isInTree(*g, o)) collectTree(*g, going);
+        bool ranHooks = false;
+        for (auto& ref : going)
+            if (GameObject* g = ref.get())
+                for (std::size_t i = 0; i < g->components_.size(); ++i)
+                    if (!g->components_[i]->tornDown_) tearDown(*g->components_[i]), ranHooks = true;
+        if (!ranHooks || resolveObject(o.id_) != &o) break;
+    }
+    for (const auto& ref : torn)
+        if (GameObject* g = ref.get(); g && g != &o && !isInTree(*g, o)) unlinkAndRelease(*g);
+    if (resolveObject(o.id_) == &o) unlinkAndRelease(o);
+}
+
+bool World::isInTree(const GameObject& g, const GameObject& root) {
+    for (const GameObject* a = &g; a; a = a->parent_)
+        if (a == &root) return true;
+    return false;
+}
+
+void World::unlinkAndRelease(GameObject& o) {
     if (o.parent_) std::erase(o.parent_->children_, &o);
     else eraseRoot(o);
     o.parent_ = nullptr;
@@ -240,9 +297,19 @@ void World::discardDetached(GameObject* root) {
 }
 
 void World::destroyScene() {
-    std::vector<GameObject*> roots(roots_.begin(), roots_.end());
-    for (GameObject* r : roots) {
-        if (resolveObject(r->id_) == r) destroyNow(*r);
+    // Objects the destroyed hooks make on the way belong to the old scene and go with it.
+    for (int round = 0; round < 16 && !roots_.empty(); ++round) {
+        std::vector<GameObject*> roots(roots_.begin(), roots_.end());
+        for (GameObject* r : roots) {
+            if (resolveObject(r->id_) == r) destroyNow(*r);
+        }
+    }
+    if (!roots_.empty()) {
+        log_.error("Scene change: destroyed hooks kept making objects; " + std::to_string(roots_.size()) +
+                   " were freed without their hooks");
+        std::vector<GameObject*> roots(roots_.begin(), roots_.end());
+        for (GameObject* r : roots)
+            if (resolveObject(r->id_) == r) releaseObject(*r);
     }
     roots_.clear();
     for (auto& [name, t] : templates_) (void)name, releaseObject(*t);

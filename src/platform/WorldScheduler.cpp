@@ -26,7 +26,7 @@ void World::scheduleCall(Component& owner, std::string_view op, double delay, do
     }
     double now = time_.time();
     calls_.push_back({Ref<Component>(&owner), std::string(op), now + std::max(0.0, delay), period, time_.frameCount(),
-                      now, delay <= 0, callOrder_++});
+                      now, !(delay > 0), callOrder_++}); // no number at all waits like 0
 }
 
 void World::cancelCalls(const Component& owner, std::string_view op, bool all) {
@@ -111,7 +111,7 @@ void World::scheduleWait(std::uint64_t id, double seconds, bool oneFrame) {
     e.scheduledAt = now;
     e.frame = time_.frameCount();
     e.oneFrame = oneFrame;
-    e.zeroDelay = seconds <= 0;
+    e.zeroDelay = !(seconds > 0); // no number at all waits like 0
     e.due = now + std::max(0.0, seconds);
 }
 

@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"templates": [{"name": "T", "children": [{"template": "T"}]}], "objects": []})",
                  "templates contain themselves: T -> T"},
         BadScene{"duplicate id", R"({"objects": [{"name": "A", "id": "a"}, {"name": "B", "id": "a"}]})", "used twice"},
+        // A step that short would have each frame run millions of physics steps.
+        BadScene{"physics step too short", R"({"fixedStep": 1e-9, "objects": []})", "/fixedStep: "},
         BadScene{"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", "/objects/0/layer"},
         BadScene{"missing file include", R"({"include": ["nothere.json"], "objects": []})", "/include/0: cannot read"},
         BadScene{"button operation unknown",
