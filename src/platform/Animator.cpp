@@ -139,7 +139,7 @@ void Animator::update(float dt) {
 void Animator::fireEvents(float from, float to) {
     if (rt_.clip->events.empty()) return;
     std::shared_ptr<AnimationClip> clip = rt_.clip; // an event may play another state
-    const std::uint64_t entries = rt_.entries; // a state entered since (the same one again too) ends this pass
+    const std::uint64_t entries = rt_.entries;      // a state entered since (the same one again too) ends this pass
     const bool first = rt_.justEntered;
     float len = clip->length;
     std::vector<const AnimationEvent*> due;

@@ -49,8 +49,7 @@ void World::runCreated(Component& c) {
 }
 
 void World::runEnabled(Component& c) {
-    if (!c.created_ || !c.enabled_ || c.live_ || c.destroyed_ || c.tornDown_ || !c.object_->activeInHierarchy())
-        return;
+    if (!c.created_ || !c.enabled_ || c.live_ || c.destroyed_ || c.tornDown_ || !c.object_->activeInHierarchy()) return;
     c.live_ = true;
     runHook(c, &Component::onEnable);
     queueStart(c);

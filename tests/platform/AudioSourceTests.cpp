@@ -74,10 +74,8 @@ TEST(Attenuation, SettingsThatAreNotNumbersGiveAFiniteGain) {
         float expected;
     } cases[] = {
         {"blend", 0.8f, nan, 1, 500, {4, 0, 0}, 0.8f}, // read as plain, as OpenAL plays it
-        {"volume", nan, 1, 1, 500, {4, 0, 0}, 0.f},
-        {"min distance", 1, 1, nan, 10, {4, 0, 0}, 0.f},
-        {"max distance", 1, 1, 1, nan, {4, 0, 0}, 1.f},
-        {"position", 1, 1, 1, 500, {nan, 0, 0}, 1.f},
+        {"volume", nan, 1, 1, 500, {4, 0, 0}, 0.f},     {"min distance", 1, 1, nan, 10, {4, 0, 0}, 0.f},
+        {"max distance", 1, 1, 1, nan, {4, 0, 0}, 1.f}, {"position", 1, 1, 1, 500, {nan, 0, 0}, 1.f},
     };
     for (const Case& c : cases) {
         plat::VoiceSettings s;

@@ -285,7 +285,8 @@ TEST_F(SettingsTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs) {
         const char* sql; // what the other program keeps in it
     };
     const Row rows[] = {
-        {"notes.db", "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes (body) VALUES ('mine')"},
+        {"notes.db",
+         "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes (body) VALUES ('mine')"},
         {"prefs.db", "CREATE TABLE settings (name TEXT, value TEXT); INSERT INTO settings VALUES ('theme', 'dark')"},
     };
     for (const Row& r : rows) {
