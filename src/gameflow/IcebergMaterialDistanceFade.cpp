@@ -75,6 +75,11 @@ void IcebergMaterialDistanceFade::ICEsearch() {
 }
 
 void IcebergMaterialDistanceFade::SaveDistance() {
+    // A ship flung out of the world measures no distance; the sample taken before it stays.
+    if (!std::isfinite(distance)) {
+        log().warning("IcebergMaterialDistanceFade: the distance is not a number; it is not stored");
+        return;
+    }
     settings().setFloat(keys::LoyaltyDistance, distance);
     settings().save();
 }

@@ -100,8 +100,13 @@ void MenuNorvessa::setUpMenu() {
 
 float MenuNorvessa::foldLoyaltyMiles(SettingsStore& s) {
     const float total = s.getFloat(keys::LoyaltyMilesTotal);
-    const float last = s.getFloat(keys::LoyaltyDistance);
+    float last = s.getFloat(keys::LoyaltyDistance);
     s.setFloat(keys::LoyaltyDistance, 0.f);
+    // A sample that is no distance would wipe out every mile gathered so far: it adds nothing.
+    if (!std::isfinite(last) || last < 0.f) {
+        log().warning("MenuNorvessa: the last run's distance is not a usable number; it adds no Loyalty Miles");
+        last = 0.f;
+    }
     // One decimal, halves to the even neighbour (the default rounding mode of nearbyint).
     const float n = std::nearbyint((total + last) * 10.f) / 10.f;
     s.setFloat(keys::LoyaltyMilesTotal, n);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using plat::GameObject;
 
 namespace {
@@ -104,6 +106,16 @@ TEST(IcebergMaterialDistanceFade, AFailedRunStaysNoRecordOnceThePanelIsPutAway) 
     EXPECT_FALSE(r.store().hasKey("FastesttimeV2_EASY"));
     EXPECT_EQ(r.store().getInt(std::string(keys::RunCompleted)), 0);
     EXPECT_EQ(r.t.world->activeSceneName(), "NorvessaICE1") << "no return to the menu either";
+}
+
+TEST(IcebergMaterialDistanceFade, ADistanceThatIsNoNumberKeepsTheLastSample) {
+    Race r("NorvessaSINK");
+    r.seconds(1);
+    r.tracker->distance = 3.5f;
+    r.tracker->SaveDistance();
+    r.tracker->distance = std::numeric_limits<float>::quiet_NaN();
+    r.tracker->SaveDistance();
+    EXPECT_FLOAT_EQ(r.store().getFloat(std::string(keys::LoyaltyDistance)), 3.5f);
 }
 
 TEST(IcebergMaterialDistanceFade, SeaObjectsFarFromTheShipAreSwitchedOffInTheSameFrame) {

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -182,13 +184,19 @@ TEST_P(LoyaltyMiles, FoldsTheLastRunIntoTheTotal) {
     EXPECT_EQ(m.store().getString(keys::TimeOfDay), c.hintShown ? keys::Night : keys::Day);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, LoyaltyMiles,
-                         ::testing::Values(MilesCase{"last_run_12_3", 0.f, 12.3f, 12.3f, "4.1", false, true},
-                                           MilesCase{"half_down_to_even", 0.25f, 0.f, 0.2f, "0.1", true, true},
-                                           MilesCase{"half_up_to_even", 0.5f, 0.25f, 0.8f, "0.3", true, true},
-                                           MilesCase{"lock_opens_at_90", 90.f, 0.f, 90.f, "30.0", false, false},
-                                           MilesCase{"lock_stays_at_89_9", 89.9f, 0.f, 89.9f, "30.0", false, true}),
-                         [](const auto& c) { return std::string(c.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Menu, LoyaltyMiles,
+    ::testing::Values(MilesCase{"last_run_12_3", 0.f, 12.3f, 12.3f, "4.1", false, true},
+                      MilesCase{"half_down_to_even", 0.25f, 0.f, 0.2f, "0.1", true, true},
+                      MilesCase{"half_up_to_even", 0.5f, 0.25f, 0.8f, "0.3", true, true},
+                      MilesCase{"lock_opens_at_90", 90.f, 0.f, 90.f, "30.0", false, false},
+                      MilesCase{"lock_stays_at_89_9", 89.9f, 0.f, 89.9f, "30.0", false, true},
+                      // A lost sample must not take the miles gathered so far with it.
+                      MilesCase{"a_sample_that_is_no_number_adds_nothing", 50.f,
+                                std::numeric_limits<float>::quiet_NaN(), 50.f, "16.7", false, true},
+                      MilesCase{"an_endless_sample_adds_nothing", 50.f, std::numeric_limits<float>::infinity(), 50.f,
+                                "16.7", false, true}),
+    [](const auto& c) { return std::string(c.param.label); });
 
 TEST(MenuNorvessa, WithoutAStartHintAnExperiencedPlayerIsFine) {
     Menu m(
