@@ -103,7 +103,7 @@ float MenuNorvessa::foldLoyaltyMiles(SettingsStore& s) {
     float last = s.getFloat(keys::LoyaltyDistance);
     s.setFloat(keys::LoyaltyDistance, 0.f);
     // A sample that is no distance would wipe out every mile gathered so far: it adds nothing.
-    if (!std::isfinite(last) || last < 0.f) {
+    if (!std::isfinite(last)) {
         log().warning("MenuNorvessa: the last run's distance is not a usable number; it adds no Loyalty Miles");
         last = 0.f;
     }
