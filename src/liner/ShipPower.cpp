@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Random.h"
+#include "platform/Time.h"
 #include "world/DayNight.h"
 #include "world/RandomEnable.h"
 
@@ -109,6 +110,12 @@ void ShipPower::ElectronicDelay() {
     re->startSequence(re->RandomEnableRoutine());
 }
 
+float ShipPower::blinkLength(float wait) const {
+    // A wait of 0 s or less lasts until the next frame: count that frame, or a flicker with such blink times
+    // would never reach its end and the lights would blink for ever.
+    return wait > 0.f ? wait : time().deltaTime();
+}
+
 Sequence ShipPower::RandomLightFlicker() {
     if (LightsOffAndOn.empty()) co_return;
     for (float elapsed = 0.f; elapsed < flickerDuration;) {
@@ -119,7 +126,7 @@ Sequence ShipPower::RandomLightFlicker() {
         for (auto& p : portLights) show(p, lit);
         const float wait = random().range(minBlinkTime, maxBlinkTime);
         co_await Wait{wait};
-        elapsed += wait;
+        elapsed += blinkLength(wait);
     }
     if (FrontShip) setWindowMaterial(LightsOFF);
     setFunnels(Funnaloff, false);
@@ -168,7 +175,7 @@ Sequence ShipPower::RandomLightFlickerICE() {
         }
         const float wait = random().range(minBlinkTime, maxBlinkTime);
         co_await Wait{wait};
-        elapsed += wait;
+        elapsed += blinkLength(wait);
     }
     if (FrontShip) setWindowMaterial(LightsON);
     setFunnels(Funnalon, true);

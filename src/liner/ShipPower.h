@@ -78,6 +78,8 @@ protected:
 
 private:
     bool isNight() const;
+    /// The time one blink of `wait` seconds takes.
+    float blinkLength(float wait) const;
     void setWindowMaterial(const MaterialPtr& m);
     void setFunnels(const MaterialPtr& m, bool allFour);
     void eachPortLight(void (*fn)(plat::GameObject&));

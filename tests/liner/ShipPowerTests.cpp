@@ -283,3 +283,20 @@ TEST(ShipPower, SingleSlotListsAreNeverChanged) {
     EXPECT_EQ(s.lower->materials, std::vector<MaterialPtr>{s.hull});
     EXPECT_EQ(s.back->materials, std::vector<MaterialPtr>{s.hull});
 }
+
+TEST(ShipPower, BlinkTimesOfZeroOrLessStillEndBothFlickers) {
+    // Such a blink lasts one frame, so the flickers end about when their frames add up to their length.
+    for (float blink : {0.f, -0.1f}) {
+        SCOPED_TRACE(blink);
+        Ship s(true);
+        s.power->minBlinkTime = blink;
+        s.power->maxBlinkTime = 0.f;
+        s.power->PowerOutIce();
+        s.runFor(0.8); // a third of 2 s, and a frame
+        EXPECT_EQ(s.front->materials[1], s.on) << "the iceberg flicker ended lit";
+        s.power->PowerOut();
+        s.runFor(2.1);
+        EXPECT_EQ(s.front->materials[1], s.off) << "the power failure ended dark";
+        EXPECT_FALSE(s.glows->activeSelf());
+    }
+}
