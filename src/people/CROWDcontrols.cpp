@@ -39,6 +39,9 @@ void CROWDcontrols::CreateClones() {
     for (std::size_t i = 0; i < Passengers.size(); ++i) {
         GameObject* source = Passengers[i].get();
         if (!source) continue;
+        // A passenger the people level removed is still there until the frame ends: a copy of it would
+        // come out as a figure standing still for good.
+        if (const auto* walker = source->getComponent<PassangerMove>(); walker && walker->thinned()) continue;
         GameObject* copy = instantiate(*source, &transform(), false);
         if (!copy) continue;
         const Transform& from = source->transform();

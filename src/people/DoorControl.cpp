@@ -7,8 +7,10 @@
 using namespace plat;
 
 void DoorControl::OpenandClose() {
+    // Switching the door's object off ends a running cycle for good: the door is ready again, not busy for ever.
+    if (!isRunning_ && !isRunning(cycle_)) isRunning_ = true;
     if (!isRunning_) return;
-    startSequence(&DoorControl::OpenThenClose);
+    cycle_ = startSequence(&DoorControl::OpenThenClose);
 }
 
 Sequence DoorControl::OpenThenClose() {

@@ -22,7 +22,7 @@ public:
     void OpenandClose();
     plat::Sequence OpenThenClose();
     /// Ready for a new cycle.
-    bool ready() const { return isRunning_; }
+    bool ready() const { return isRunning_ || !isRunning(cycle_); }
 
 protected:
     void onStart() override { isRunning_ = true; }
@@ -30,4 +30,5 @@ protected:
 private:
     void setOpen(bool open);
     bool isRunning_ = true; // ready for a new cycle (false while one runs)
+    plat::SequenceHandle cycle_;
 };

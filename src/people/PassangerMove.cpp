@@ -48,7 +48,10 @@ void PassangerMove::onCreate() {
     setUp_ = true;
 }
 
-bool PassangerMove::thinnedOut() { return people::thinOut(*this, DontMove); }
+bool PassangerMove::thinnedOut() {
+    thinned_ = people::thinOut(*this, DontMove);
+    return thinned_;
+}
 
 bool PassangerMove::takeLinerRoot() {
     GameObject* liner = people::linerRoot(*this, DontMove);

@@ -121,6 +121,8 @@ public:
     bool reachedEnd() const { return reachedEnd_; }
     bool waiting() const { return waiting_; }
     bool finalTargetsAdded() const { return finalTargetsAdded_; }
+    /// Removed by the people level at set-up (its object goes at the end of the frame).
+    bool thinned() const { return thinned_; }
 
 protected:
     void onCreate() override;
@@ -196,6 +198,7 @@ private:
     bool cleanupDone_ = false;
     bool ragdollScheduled_ = false;
     bool setUp_ = false;
+    bool thinned_ = false;
     struct TurnMemo {
         plat::Quat current{1.f, 0.f, 0.f, 0.f}, target{1.f, 0.f, 0.f, 0.f}, turned{1.f, 0.f, 0.f, 0.f};
         float fraction = 0.f;

@@ -141,6 +141,8 @@ void RopeVerletLine::StopCuluculation() { simulateRope = false; }
 
 void RopeVerletLine::EnableRopeSimulation() {
     simulateRope = true;
+    // Set free before its settling time ran out, the rope is not frozen by that time's end: it simulates for good.
+    cancelCalls(&RopeVerletLine::StopCuluculation);
     if (ropeFrozen_) {
         for (Vec3& p : positions_) p = transform().transformPoint(p);
         if (LineRenderer* l = line.get()) l->useWorldSpace = true;

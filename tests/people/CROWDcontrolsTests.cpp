@@ -119,3 +119,27 @@ TEST(CROWDcontrols, APassengerGoneBeforeItsTurnStillCostsItsWait) {
     s.seconds(5.2);
     EXPECT_EQ(shown(s).size(), 4u);
 }
+
+TEST(CROWDcontrols, PassengersThinnedOutByThePeopleLevelAreNotCopied) {
+    // At the lowest people level about half the walkers go when set up; a copy of one would be a figure
+    // standing still for good in the second wave.
+    WalkerScene s(crowd(R"(, "Clone": true, "cloneDelay": 3)", true), "[]", 0);
+    auto* c = s.find("Crowd")->getComponent<CROWDcontrols>();
+    int thinned = 0;
+    for (auto& p : c->Passengers) thinned += p->getComponent<PassangerMove>()->thinned();
+    ASSERT_GT(thinned, 0); // the seed thins some of the five
+    s.frames(1);
+    int copies = 0;
+    for (std::size_t i = 0; i < c->clonedPassengers().size(); ++i) {
+        const plat::GameObject* copy = c->clonedPassengers()[i].get();
+        if (!copy) continue;
+        ++copies;
+        EXPECT_FALSE(copy->getComponent<PassangerMove>()->DontMove) << copy->name();
+    }
+    EXPECT_EQ(copies, 5 - thinned);
+    s.seconds(10);
+    for (auto& copy : c->clonedPassengers()) {
+        if (!copy || !copy->activeSelf()) continue;
+        EXPECT_TRUE(copy->getComponent<PassangerMove>()->enabled()) << copy->name();
+    }
+}

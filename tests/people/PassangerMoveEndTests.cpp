@@ -231,6 +231,29 @@ TEST(DoorControl, OneCycleAtATimeAndADoorWithoutAnimatorKeepsItsTiming) {
     EXPECT_TRUE(bare->ready());
 }
 
+TEST(DoorControl, ADoorSwitchedOffMidCycleOpensAgainOnceBackOn) {
+    // Switching the door off ends its cycle for good; the door must not stay busy for ever after.
+    WalkerScene s(R"([{"name": "Door", "components": [{"type": "Animator", "fields": {"controller": "DoorSwing"}},
+                        {"type": "DoorControl", "fields": {"closeDelay": 5}}]}])",
+                  "[]", 2, nullptr, kDoorAssets);
+    GameObject* o = s.find("Door");
+    auto* door = o->getComponent<DoorControl>();
+    auto* anim = o->getComponent<plat::Animator>();
+    s.frames(1);
+    door->OpenandClose();
+    s.seconds(1);
+    o->setActive(false);
+    s.seconds(10);
+    o->setActive(true);
+    s.frames(1);
+    door->OpenandClose();
+    EXPECT_TRUE(anim->getBool("OPEN"));
+    s.seconds(5.1);
+    EXPECT_FALSE(anim->getBool("OPEN")); // the new cycle runs its whole course
+    s.seconds(2);
+    EXPECT_TRUE(door->ready());
+}
+
 TEST(PassangerMoveEnd, TheStateChosenAtTheEndOfAWaitShowsInThatFrameAndHoldsUntilThatPoint) {
     const char* assets = R"([{"name": "Motion", "type": "animator", "defaultState": "S1",
         "parameters": [{"name": "StatusMode", "type": "int"}],

@@ -99,6 +99,19 @@ TEST(RopeVerletLine, SetFreeItReturnsToWorldSpaceWithoutVelocityAndSimulatesForG
     EXPECT_EQ(r.rope->pointPositions()[2], p);
 }
 
+TEST(RopeVerletLine, SetFreeWhileStillSettlingItIsNotFrozenByTheEndOfTheSettlingTime) {
+    // A cable that snaps in its first seconds must keep following its flying end.
+    Rope r;
+    r.run(2.0);
+    r.rope->EnableRopeSimulation();
+    r.run(6.0);
+    EXPECT_FALSE(r.rope->frozen());
+    EXPECT_TRUE(r.rope->simulateRope);
+    r.b->transform().setPosition(Vec3(0.2f, 0.5f, 0.f));
+    r.run(0.1);
+    EXPECT_NEAR(plat::distance(r.worldPoint(4), Vec3(0.2f, 0.5f, 0.f)), 0.f, 1e-5f); // the end follows its pin
+}
+
 TEST(RopeVerletLine, AFreePointMovesByItsVerletVelocityPlusGravity) {
     Rope r(3);
     r.rope->StopCuluculation();
