@@ -274,8 +274,8 @@ TEST_F(WorldLifecycle, AnObjectSwitchedBackOnByADisabledHookHasAllItsComponentsO
     GameObject& o = make("O");
     GameObject& child = make("Child", &o.transform());
     child.addComponent<Probe>();
-    bool once = true;
-    o.addComponent<Meddler>().atDisable = [&](Meddler& m) {
+    // The hook runs again when the world goes, after this body: it keeps its own flag.
+    o.addComponent<Meddler>().atDisable = [once = true](Meddler& m) mutable {
         if (std::exchange(once, false)) m.gameObject().setActive(true);
     };
     o.addComponent<Probe>();
