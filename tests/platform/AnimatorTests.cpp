@@ -43,18 +43,24 @@ constexpr const char* kScene = R"({
     "children": [{"name": "Lamp", "components": [{"type": "MeshRenderer"}]}]}]
 })";
 
+/// A test world that knows the renderers and the animator.
+struct AnimatedWorld : test::TestWorld {
+    AnimatedWorld() {
+        plat::registerRenderTypes(types, world->sceneLibrary().decoders());
+        plat::registerEffectsTypes(types, world->sceneLibrary().decoders());
+    }
+};
+
 class AnimatorTest : public ::testing::Test {
 protected:
     AnimatorTest() {
-        plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
-        plat::registerEffectsTypes(t.types, t.world->sceneLibrary().decoders());
         std::string error;
         EXPECT_TRUE(t.loadText(kScene, &error)) << error;
         hull = t.world->find("Hull");
         anim = hull->getComponent<Animator>();
         lamp = t.world->find("Lamp");
     }
-    test::TestWorld t;
+    AnimatedWorld t;
     GameObject* hull = nullptr;
     GameObject* lamp = nullptr;
     Animator* anim = nullptr;
@@ -174,9 +180,7 @@ TEST_F(AnimatorTest, EventWithoutReceiverIsLogged) {
 TEST(AnimatorEvents, AStatePlayedByAnEventStartsAfreshEvenWhenItIsTheSameOne) {
     // The Flare clip's event plays Burn on the same animator; Burn's event at 0 belongs to its first step,
     // as when it is played from outside. Spin's event plays Spin again.
-    test::TestWorld t;
-    plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
-    plat::registerEffectsTypes(t.types, t.world->sceneLibrary().decoders());
+    AnimatedWorld t;
     std::string error;
     ASSERT_TRUE(t.loadText(R"({
   "assets": [
@@ -211,9 +215,7 @@ TEST(AnimatorEvents, AStatePlayedByAnEventStartsAfreshEvenWhenItIsTheSameOne) {
 }
 
 TEST(AnimatorEvents, ALoopEventTooManyLoopsAwayIsSkippedNotCountedForEver) {
-    test::TestWorld t;
-    plat::registerRenderTypes(t.types, t.world->sceneLibrary().decoders());
-    plat::registerEffectsTypes(t.types, t.world->sceneLibrary().decoders());
+    AnimatedWorld t;
     std::string error;
     ASSERT_TRUE(t.loadText(R"({
   "assets": [{"name": "Sway", "type": "animation", "length": 1, "loop": true,
